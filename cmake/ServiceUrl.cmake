@@ -1,0 +1,13 @@
+# A release build talks to the service over HTTPS only; a test build may use a loopback http URL.
+function(vadivari_check_service_url url test_build)
+  if(url MATCHES "^https://[A-Za-z0-9.-]+(:[0-9]+)?$")
+    return()
+  endif()
+  if(test_build AND url MATCHES "^http://127\\.0\\.0\\.1:[0-9]+$")
+    return()
+  endif()
+  if(test_build)
+    message(FATAL_ERROR "VADIVARI_SERVICE_URL must be https://<host> or http://127.0.0.1:<port> in a test build, got '${url}'")
+  endif()
+  message(FATAL_ERROR "VADIVARI_SERVICE_URL must be https://<host> (no path) in a release build, got '${url}'")
+endfunction()

@@ -1,0 +1,1 @@
+declare const __VADIVARI_SERVICE_URL__: string;
