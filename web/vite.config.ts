@@ -1,5 +1,6 @@
 import { defineConfig } from "vitest/config";
 import react from "@vitejs/plugin-react";
+import tailwindcss from "@tailwindcss/vite";
 
 // The service base URL is fixed at build time; the native build passes the same value it bakes into the CSP.
 const serviceUrl = process.env.VADIVARI_SERVICE_URL ?? "https://chat.kelvadore.ai";
@@ -7,7 +8,7 @@ const serviceUrl = process.env.VADIVARI_SERVICE_URL ?? "https://chat.kelvadore.a
 export default defineConfig({
   root: import.meta.dirname,
   base: "/",
-  plugins: [react()],
+  plugins: [react(), tailwindcss()],
   define: {
     __VADIVARI_SERVICE_URL__: JSON.stringify(serviceUrl),
   },
