@@ -1,0 +1,92 @@
+// The stand-in's in-memory records, seeded with one user and a little of everything. Nothing is persisted.
+
+import { randomBytes } from "node:crypto";
+
+/** The token of the seeded user (43 characters of letters, digits, "_" and "-", as a real sign-in gives). */
+export const STANDIN_TOKEN = "standin_token_0123456789abcdefghijklmnopqrs";
+
+export function createStore() {
+  let counter = 0;
+  const now = () => new Date().toISOString();
+  const store = {
+    /** A fresh id with a readable prefix. */
+    id(prefix) {
+      counter += 1;
+      return `${prefix}${counter}`;
+    },
+    secret() {
+      return randomBytes(24).toString("base64url");
+    },
+    now,
+    tokens: new Set([STANDIN_TOKEN]),
+    user: { name: "Ana Teste", email: "ana@exemplo.pt" },
+    handoffCodes: new Map(),
+    conversations: new Map(),
+    messages: new Map(),
+    groups: new Map(),
+    artifacts: new Map(),
+    shares: new Map(),
+    files: new Map(),
+    tasks: new Map(),
+    sessions: new Map(),
+    workFiles: new Map(),
+    schedules: new Map(),
+    savedSessions: new Map(),
+    preferences: { modoAprovacao: "manual", planoAntes: false, notificar: true, sites: [], ferramentas: [] },
+    /** Listeners of task changes, by task id (the event and live streams). */
+    taskListeners: new Map(),
+  };
+
+  const groupId = store.id("g");
+  store.groups.set(groupId, { id: groupId, name: "Trabalho", memory: "" });
+
+  const conversationId = store.id("c");
+  const firstId = store.id("m");
+  const replyId = store.id("m");
+  const at = now();
+  store.conversations.set(conversationId, {
+    id: conversationId,
+    title: "Boas-vindas",
+    pinned: false,
+    groupId: null,
+    archived: false,
+    lastMessageAt: at,
+    leafId: replyId,
+  });
+  store.messages.set(firstId, textMessage(firstId, conversationId, null, "user", "Olá!", null, at));
+  store.messages.set(replyId, textMessage(replyId, conversationId, firstId, "assistant", "Olá! Em que posso ajudar?", "vorn/orvan-2", at));
+
+  const artifactId = store.id("a");
+  store.artifacts.set(artifactId, {
+    id: artifactId,
+    title: "Notas",
+    kind: "markdown",
+    language: null,
+    content: "# Notas\n",
+    conversationId,
+    updatedAt: at,
+  });
+
+  const savedId = store.id("ss");
+  store.savedSessions.set(savedId, { id: savedId, origin: "https://exemplo.pt", enabled: true, updatedAt: at });
+  return store;
+}
+
+export function textMessage(id, conversationId, parentId, role, text, model, createdAt) {
+  return {
+    id,
+    conversationId,
+    parentId,
+    role,
+    content: [{ type: "text", text }],
+    text,
+    model,
+    status: "complete",
+    inputTokens: role === "assistant" ? 12 : 0,
+    outputTokens: role === "assistant" ? Math.ceil(text.length / 4) : 0,
+    costUsd: 0,
+    error: null,
+    generationMs: role === "assistant" ? 40 : 0,
+    createdAt,
+  };
+}

@@ -1,0 +1,119 @@
+import { memo, type ReactNode } from "react";
+import { fenceParts, headingParts, mathBlockFormula, quoteLines, type Block } from "./blocks";
+import { CodeBlock } from "./CodeBlock";
+import { parseListTree, taskOf, type ListNode } from "./listTree";
+import { MathView } from "./MathView";
+import { renderInline } from "./renderInline";
+import { parseTable, plainCellText, type Alignment } from "./tables";
+
+function withBreaks(lines: readonly string[]): ReactNode[] {
+  return lines.flatMap((line, index) => (index === 0 ? [renderInline(line)] : [<br key={`br${index}`} />, renderInline(line)]));
+}
+
+function renderList(node: ListNode, key: number): ReactNode {
+  const items = node.items.map((item, index) => {
+    const text = item.text.join(" ");
+    const task = taskOf(text);
+    const children = item.children.map(renderList);
+    if (task) {
+      return (
+        <li key={index} className="vn-task" data-feito={task.done ? "true" : undefined}>
+          <span className="vn-task-box" aria-hidden="true" />
+          {renderInline(task.rest)}
+          {children}
+        </li>
+      );
+    }
+    return (
+      <li key={index}>
+        {renderInline(text)}
+        {children}
+      </li>
+    );
+  });
+  return node.ordered ? (
+    <ol key={key} className="vn-list vn-list-ol" start={node.start}>
+      {items}
+    </ol>
+  ) : (
+    <ul key={key} className="vn-list">
+      {items}
+    </ul>
+  );
+}
+
+const textAlign = (align: Alignment | undefined) => (align ? { textAlign: align } : undefined);
+
+function TableBlock({ source }: { source: string }) {
+  const table = parseTable(source);
+  const labels = table.header?.map(plainCellText) ?? [];
+  return (
+    <div
+      className="vn-table-wrap"
+      tabIndex={0}
+      role="region"
+      aria-label="Tabela (rola na horizontal)"
+      data-empilha={table.stacks ? "" : undefined}
+    >
+      <table className="vn-table">
+        {table.header && (
+          <thead>
+            <tr>
+              {table.header.map((cell, column) => (
+                <th key={column} style={textAlign(table.aligns[column])}>
+                  {renderInline(cell)}
+                </th>
+              ))}
+            </tr>
+          </thead>
+        )}
+        <tbody>
+          {table.rows.map((row, index) => (
+            <tr key={index}>
+              {row.map((cell, column) => (
+                <td key={column} style={textAlign(table.aligns[column])} data-rotulo={labels[column] || undefined}>
+                  {renderInline(cell)}
+                </td>
+              ))}
+            </tr>
+          ))}
+        </tbody>
+      </table>
+    </div>
+  );
+}
+
+function BlockView({ block }: { block: Block }): ReactNode {
+  switch (block.kind) {
+    case "math":
+      return <MathView tex={mathBlockFormula(block.source)} bloco aEscrever={block.mat === "aberta"} />;
+    case "fence": {
+      const { lang, code } = fenceParts(block.source);
+      return <CodeBlock lang={lang} code={code} />;
+    }
+    case "heading": {
+      const { level, text } = headingParts(block.source);
+      const Heading = `h${Math.min(6, level + 2)}` as "h3" | "h4" | "h5" | "h6";
+      return <Heading className="vn-heading">{renderInline(text)}</Heading>;
+    }
+    case "rule":
+      return <hr className="vn-hr" />;
+    case "list":
+      return <>{parseListTree(block.source.split("\n")).map(renderList)}</>;
+    case "quote":
+      return <blockquote className="vn-quote">{withBreaks(quoteLines(block.source))}</blockquote>;
+    case "table":
+      return <TableBlock source={block.source} />;
+    case "paragraph":
+      return <p className="vn-paragraph">{withBreaks(block.source.split("\n"))}</p>;
+  }
+}
+
+/** One block, rendered again only when its source or its math state changes. */
+export const MarkdownBlock = memo(
+  BlockView,
+  (before, after) =>
+    before.block.source === after.block.source &&
+    before.block.kind === after.block.kind &&
+    before.block.mat === after.block.mat,
+);

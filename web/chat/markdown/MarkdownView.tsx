@@ -1,0 +1,30 @@
+import { memo, useMemo } from "react";
+import { splitBlocks } from "./blocks";
+import { MarkdownBlock } from "./MarkdownBlock";
+import { splitReasoning } from "./reasoningSection";
+
+export const missingAnswerText =
+  "A resposta não chegou a ser escrita — o modelo ficou pelo raciocínio. Tenta enviar outra vez.";
+
+export type MarkdownViewProps = { text: string; streaming?: boolean };
+
+/** The one renderer of model text. Nothing in the text is ever inserted as HTML. */
+export const MarkdownView = memo(function MarkdownView({ text, streaming = false }: MarkdownViewProps) {
+  const { reasoning, closed, answer } = useMemo(() => splitReasoning(text), [text]);
+  const blocks = useMemo(() => splitBlocks(answer, streaming), [answer, streaming]);
+  const thinking = !closed && streaming;
+  return (
+    <>
+      {reasoning !== null && (
+        <details className="vn-think" open={thinking}>
+          <summary className="vn-think-summary">{thinking ? "A raciocinar…" : "Raciocínio"}</summary>
+          <div className="vn-think-body">{reasoning}</div>
+        </details>
+      )}
+      {blocks.map((block, index) => (
+        <MarkdownBlock key={index} block={block} />
+      ))}
+      {reasoning !== null && !closed && !streaming && <p className="vn-sem-resposta">{missingAnswerText}</p>}
+    </>
+  );
+});

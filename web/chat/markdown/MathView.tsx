@@ -1,0 +1,22 @@
+import { memo } from "react";
+import { katexLibrary } from "./katexLibrary";
+import { useLazyLibrary } from "./lazyLibrary";
+import { typesetMath } from "./typesetMath";
+
+export type MathViewProps = { tex: string; bloco?: boolean; aEscrever?: boolean };
+
+/** One formula, typeset by KaTeX once it is loaded; raw while it loads, while it is being written, or on failure. */
+export const MathView = memo(function MathView({ tex, bloco = false, aEscrever = false }: MathViewProps) {
+  const katex = useLazyLibrary(katexLibrary, true);
+  const html = katex && !aEscrever ? typesetMath(katex, tex, bloco) : null;
+  const className = bloco ? "vn-math vn-math-bloco" : "vn-math";
+  if (html === null) {
+    return (
+      <span className={className}>
+        <code className="vn-math-cru">{tex}</code>
+      </span>
+    );
+  }
+  // KaTeX's own output with trust off: the one HTML the renderer inserts besides highlighted code.
+  return <span className={className} dangerouslySetInnerHTML={{ __html: html }} />;
+});

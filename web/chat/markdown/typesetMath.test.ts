@@ -1,0 +1,26 @@
+import { describe, expect, it, vi } from "vitest";
+import { typesetMath } from "./typesetMath";
+
+describe("typesetMath", () => {
+  it("caches by display form and formula, failures included", () => {
+    const renderToString = vi.fn((tex: string, _options?: object) => {
+      if (tex === "quebra") throw new Error("KaTeX recusou");
+      return `<span>${tex}</span>`;
+    });
+    const library = { renderToString };
+    expect(typesetMath(library, "x", false)).toBe("<span>x</span>");
+    expect(typesetMath(library, "x", false)).toBe("<span>x</span>");
+    expect(typesetMath(library, "x", true)).toBe("<span>x</span>");
+    expect(typesetMath(library, "quebra", false)).toBeNull();
+    expect(typesetMath(library, "quebra", false)).toBeNull();
+    expect(renderToString).toHaveBeenCalledTimes(3);
+    expect(renderToString.mock.calls[0]?.[1]).toMatchObject({ throwOnError: false, trust: false, strict: "ignore", maxExpand: 1000, maxSize: 30 });
+    expect(renderToString.mock.calls[1]?.[1]).toMatchObject({ displayMode: true });
+  });
+
+  it("gives each formula its own macros, so a definition does not leak", async () => {
+    const { katex } = await import("./katex-preguicoso");
+    typesetMath(katex, "\\gdef\\vazamento{42}", false);
+    expect(typesetMath(katex, "\\vazamento", false)).not.toContain("<mn>42</mn>");
+  });
+});

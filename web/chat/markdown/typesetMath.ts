@@ -1,0 +1,34 @@
+import type { KatexOptions } from "katex";
+import { BoundedCache } from "./boundedCache";
+import type { Katex } from "./katexLibrary";
+
+const typeset = new BoundedCache<string | null>(500);
+
+// Binomials are written in the C notation.
+const binomial = "{}^{#1}C_{#2}";
+
+function options(displayMode: boolean): KatexOptions {
+  return {
+    throwOnError: false,
+    strict: "ignore",
+    trust: false,
+    output: "htmlAndMathml",
+    maxSize: 30,
+    maxExpand: 1000,
+    errorColor: "var(--destructive)",
+    displayMode,
+    // A fresh object each time: a formula's \gdef must not leak into the next one.
+    macros: { "\\binom": binomial, "\\dbinom": binomial, "\\tbinom": binomial },
+  };
+}
+
+/** KaTeX's HTML for the formula, or null when it cannot be typeset; both are cached. */
+export function typesetMath(library: Katex, tex: string, bloco: boolean): string | null {
+  return typeset.getOrCompute((bloco ? "B" : "I") + tex, () => {
+    try {
+      return library.renderToString(tex, options(bloco));
+    } catch {
+      return null;
+    }
+  });
+}

@@ -1,0 +1,56 @@
+import { useCallback, useEffect, useRef, useState, type RefObject } from "react";
+import type { ChatTransport } from "./chatTransport";
+import { createWarmupThrottle, isWarmupModel, type WarmupTrigger } from "./modelWarmup";
+import type { Model } from "./records";
+
+export type ModelWarmupOptions = {
+  transport: Pick<ChatTransport, "warmup">;
+  models: readonly Model[];
+  model: string;
+  auto: string;
+  ativo: boolean;
+  composerRef: RefObject<HTMLElement | null>;
+  agora?: () => number;
+};
+
+/** Warms the chosen model up when the chat opens, becomes visible, the composer gains focus or a model is chosen. */
+export function useModelWarmup(options: ModelWarmupOptions): { aoEscolherModelo: (modelId: string) => void } {
+  const latest = useRef(options);
+  latest.current = options;
+  const [throttle] = useState(() => createWarmupThrottle({ agora: () => (latest.current.agora ?? Date.now)() }));
+
+  const trigger = useCallback(
+    (gatilho: WarmupTrigger, model?: string) => {
+      const { ativo, auto, models, transport } = latest.current;
+      if (!ativo || !isWarmupModel(model ?? latest.current.model, auto, models)) return;
+      if (document.visibilityState !== "visible") return;
+      throttle.tentar(() => transport.warmup({ gatilho }));
+    },
+    [throttle],
+  );
+
+  useEffect(() => {
+    trigger("abrir");
+  }, [trigger]);
+
+  useEffect(() => {
+    const onVisibility = () => trigger("visivel");
+    document.addEventListener("visibilitychange", onVisibility);
+    return () => document.removeEventListener("visibilitychange", onVisibility);
+  }, [trigger]);
+
+  // The composer's input may be replaced; the focus listener follows whichever element the ref holds now.
+  const [composer, setComposer] = useState<HTMLElement | null>(null);
+  useEffect(() => {
+    if (options.composerRef.current !== composer) setComposer(options.composerRef.current);
+  });
+  useEffect(() => {
+    if (!composer) return;
+    const onFocus = () => trigger("composer");
+    composer.addEventListener("focus", onFocus);
+    return () => composer.removeEventListener("focus", onFocus);
+  }, [composer, trigger]);
+
+  const aoEscolherModelo = useCallback((modelId: string) => trigger("modelo", modelId), [trigger]);
+  return { aoEscolherModelo };
+}

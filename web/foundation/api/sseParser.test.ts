@@ -1,0 +1,104 @@
+import { describe, expect, it } from "vitest";
+import { SseParser, type SseEvent, type SseParserOptions } from "./sseParser";
+
+/** Feeds the pieces one by one and reports what each push and the final end gave. */
+function run(pieces: string[], opts?: SseParserOptions): { perPush: SseEvent[][]; atEnd: SseEvent[] } {
+  const parser = new SseParser(opts);
+  const perPush = pieces.map((piece) => parser.push(piece));
+  return { perPush, atEnd: parser.end() };
+}
+
+function all(pieces: string[], opts?: SseParserOptions): SseEvent[] {
+  const { perPush, atEnd } = run(pieces, opts);
+  return [...perPush.flat(), ...atEnd];
+}
+
+describe("SseParser lines and fields", () => {
+  it.each<[string, string[], SseEvent[]]>([
+    ["one event", ["data: a\n\n"], [{ data: "a" }]],
+    ["data lines are joined with a line feed", ["data: a\ndata: b\n\n"], [{ data: "a\nb" }]],
+    ["a colon followed directly by text", ["data:a\n\n"], [{ data: "a" }]],
+    ["two blanks keep the second", ["data:  a\n\n"], [{ data: " a" }]],
+    ["a bare data line adds an empty line", ["data\n\n"], [{ data: "" }]],
+    ["an empty data value", ["data:\n\n"], [{ data: "" }]],
+    ["an event line sets the type", ["event: delta\ndata: x\n\n"], [{ data: "x", event: "delta" }]],
+    ["an event without data emits nothing and forgets the type", ["event: a\n\ndata: x\n\n"], [{ data: "x" }]],
+    ["a comment is ignored", [": ping\ndata: x\n\n"], [{ data: "x" }]],
+    ["a comment even when a field name follows the colon", [":data: no\ndata: x\n\n"], [{ data: "x" }]],
+    ["retry and unknown fields are ignored", ["retry: 10\nfoo: bar\ndata: x\n\n"], [{ data: "x" }]],
+    ["an empty line without data emits nothing", ["\n\n\n"], []],
+    ["a lone CR ends a line", ["data: a\r\rdata: b\r\r"], [{ data: "a" }, { data: "b" }]],
+    ["CRLF ends a line", ["data: a\r\n\r\n"], [{ data: "a" }]],
+    ["mixed terminators", ["data: a\r\ndata: b\ndata: c\r\r\n"], [{ data: "a\nb\nc" }]],
+  ])("%s", (_name, pieces, expected) => {
+    expect(all(pieces)).toEqual(expected);
+  });
+
+  it("keeps the id for later events and ignores an id with NUL", () => {
+    expect(all(["id: 7\nevent: a\ndata: 1\n\ndata: 2\n\nid: x\u0000y\ndata: 3\n\nid\ndata: 4\n\n"])).toEqual([
+      { data: "1", event: "a", id: "7" },
+      { data: "2", id: "7" },
+      { data: "3", id: "7" },
+      // A bare id line sets the empty id.
+      { data: "4", id: "" },
+    ]);
+  });
+});
+
+describe("SseParser chunk boundaries", () => {
+  it("holds a final CR until the next piece shows whether an LF follows", () => {
+    const { perPush, atEnd } = run(["data: a\r", "\n", "\r\n"]);
+    expect(perPush).toEqual([[], [], [{ data: "a" }]]);
+    expect(atEnd).toEqual([]);
+  });
+
+  it("a CR followed by other text is a line end of its own", () => {
+    expect(run(["data: a\r", "\rdata: b\n\n"]).perPush).toEqual([[], [{ data: "a" }, { data: "b" }]]);
+  });
+
+  it.each<[string, string[], string]>([
+    ["split inside the field name", ["da", "ta: x\n\n"], "x"],
+    ["split inside the value", ["data: x", "y\n", "\n"], "xy"],
+    ["split between CR and LF of both lines", ["data: xy\r", "\n\r", "\n"], "xy"],
+    ["one character at a time", [..."data: xy\r\n\r\n"], "xy"],
+  ])("%s", (_name, pieces, data) => {
+    expect(all(pieces)).toEqual([{ data }]);
+  });
+});
+
+describe("SseParser end of stream", () => {
+  it.each<[string, string[], SseEvent[]]>([
+    ["an event without its closing empty line", ["data: a\n"], [{ data: "a" }]],
+    ["a last line without any terminator", ["event: e\ndata: a"], [{ data: "a", event: "e" }]],
+    ["a last line that ends with a lone CR", ["data: a\r"], [{ data: "a" }]],
+    ["nothing left", ["data: a\n\n"], []],
+  ])("delivers %s", (_name, pieces, expected) => {
+    expect(run(pieces).atEnd).toEqual(expected);
+  });
+});
+
+describe("SseParser per-line mode", () => {
+  it("makes every data line an event and the empty line emits nothing more", () => {
+    const { perPush, atEnd } = run(["data: a\ndata: b\n", "\n"], { cadaLinha: true });
+    expect(perPush).toEqual([[{ data: "a" }, { data: "b" }], []]);
+    expect(atEnd).toEqual([]);
+  });
+
+  it("keeps the event type for the first line only", () => {
+    expect(all(["event: t\ndata: a\ndata: b\n\n"], { cadaLinha: true })).toEqual([
+      { data: "a", event: "t" },
+      { data: "b" },
+    ]);
+  });
+});
+
+describe("SseParser memory", () => {
+  it("keeps only the unterminated tail of a long stream", () => {
+    const parser = new SseParser();
+    let count = 0;
+    for (let i = 0; i < 10_000; i++) count += parser.push(`data: {"i":${i}}\n\n`).length;
+    parser.push("data: par");
+    expect(count).toBe(10_000);
+    expect((parser as unknown as { buffer: string }).buffer).toBe("data: par");
+  });
+});

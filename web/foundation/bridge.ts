@@ -1,0 +1,50 @@
+/**
+ * The one module that touches the shell's injected page interface. The shell defines a frozen
+ * `window.__VADIVARI_NATIVE__` at document start in the main window only; in any other page it is missing and every
+ * call below rejects asynchronously (callers' catch paths run; nothing throws synchronously).
+ *
+ * Native rejections are plain strings, never Error objects.
+ */
+
+export type Unlisten = () => void;
+
+export type NativeBridge = {
+  invoke(cmd: string, args: Record<string, unknown>): Promise<unknown>;
+  listen(event: string, handler: (payload: unknown) => void): Unlisten | Promise<Unlisten>;
+  channel(handler: (message: unknown) => void): number | Promise<number>;
+};
+
+/** Rejection text of every call made outside the shell. */
+export const outsideShellText = "A app desktop não está disponível nesta página.";
+
+function nativeBridge(): NativeBridge | undefined {
+  if (typeof window === "undefined") return undefined;
+  const candidate = (window as unknown as { __VADIVARI_NATIVE__?: Partial<NativeBridge> }).__VADIVARI_NATIVE__;
+  return typeof candidate?.invoke === "function" ? (candidate as NativeBridge) : undefined;
+}
+
+/** The framework's page flag: true only inside the shell's main window. */
+export function isInsideShell(): boolean {
+  return nativeBridge() !== undefined;
+}
+
+/** Calls a native command (or a framework service `plugin:<group>|<command>`) with one JSON object of arguments. */
+export async function invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
+  const bridge = nativeBridge();
+  if (!bridge) throw outsideShellText;
+  return (await bridge.invoke(cmd, args)) as T;
+}
+
+/** Listens to a shell event; answers the function that stops listening. */
+export async function listen(event: string, handler: (payload: unknown) => void): Promise<Unlisten> {
+  const bridge = nativeBridge();
+  if (!bridge || typeof bridge.listen !== "function") throw outsideShellText;
+  return await bridge.listen(event, handler);
+}
+
+/** Opens a channel for ordered native messages (update progress); answers its id for the call's arguments. */
+export async function channel(handler: (message: unknown) => void): Promise<number> {
+  const bridge = nativeBridge();
+  if (!bridge || typeof bridge.channel !== "function") throw outsideShellText;
+  return await bridge.channel(handler);
+}

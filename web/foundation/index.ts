@@ -1,0 +1,105 @@
+// The web foundation's surface. Other subsystems import from here only.
+
+export { isInsideShell, invoke, listen, channel, outsideShellText } from "./bridge";
+export type { NativeBridge, Unlisten } from "./bridge";
+export { setAppTheme, syncWindowChrome, saveDialog, writeFile, openUrl, bytesToBase64 } from "./shellServices";
+export { appVersion } from "./version";
+
+export { serverConfig } from "./api/serverConfig";
+export { clientHeaderName, clientHeaderValue, detectPlatform, desktopClientHeader } from "./api/clientHeader";
+export type { ClientPlatform } from "./api/clientHeader";
+export {
+  ErroDoServidor,
+  mensagensDeErro,
+  mensagemDeErro,
+  codigoDeErro,
+  erroDaResposta,
+  noAnswerText,
+  sessionExpiredText,
+  userFacingMessage,
+} from "./api/errors";
+export type { ServerErrorBody } from "./api/errors";
+export { timeoutSignal, timeoutText } from "./api/timeoutSignal";
+export { SseParser } from "./api/sseParser";
+export type { SseEvent, SseParserOptions } from "./api/sseParser";
+export { parseJsonSafe, isWorkEventShape, readSseEvents, streamChatEvents, streamWorkEvents } from "./api/eventStreams";
+export { ApiClient, invalidFileText, isWorkFilePath } from "./api/ApiClient";
+export type {
+  RequestOptions,
+  WorkAvailability,
+  ChatStreamHandle,
+  SynthesizedSpeech,
+  ConversationPage,
+  ConversationListOptions,
+  ConversationPageOptions,
+  WorkSessionsOptions,
+  TranscribeOptions,
+} from "./api/ApiClient";
+export { DesktopApiClient } from "./api/DesktopApiClient";
+export { openOnWeb } from "./api/openOnWeb";
+export type {
+  JsonValue,
+  JsonObject,
+  ChatRequest,
+  ChatEvent,
+  Message,
+  Conversation,
+  ConversationGroup,
+  Attachment,
+  Model,
+  SearchResults,
+  Artifact,
+  WorkTask,
+  WorkTaskSessionDetail,
+  WorkEvent,
+  LiveMessage,
+  LiveCommand,
+  ReplayKeyframe,
+  WorkFile,
+  AuditEntry,
+  WorkConnector,
+  WorkSchedule,
+  ScheduleRun,
+  WorkProcessor,
+  WorkPreferences,
+  SavedBrowserSession,
+} from "./api/records";
+
+export { toast, showToast, dismissToast, currentToasts, subscribeToasts } from "./ui/toasts";
+export type { Toast, ToastTone } from "./ui/toasts";
+export { ToastViewport } from "./ui/ToastViewport";
+export { runOptimistic } from "./ui/runOptimistic";
+export { useClickOutside } from "./ui/useClickOutside";
+export { focusableSelector, focusableElements } from "./ui/focusableElements";
+export { useFocusTrap } from "./ui/useFocusTrap";
+export type { FocusTrapOptions } from "./ui/useFocusTrap";
+export { DropdownSelect } from "./ui/DropdownSelect";
+export type { DropdownOption, DropdownSelectProps } from "./ui/DropdownSelect";
+export { placeMenu } from "./ui/dropdownPlacement";
+export type { MenuPlacement } from "./ui/dropdownPlacement";
+
+export {
+  defaultDisplayPreferences,
+  displayPreferencesKey,
+  displayPreferencesEvent,
+  readDisplayPreferences,
+  applyDisplayPreferences,
+  saveDisplayPreferences,
+  subscribeDisplayPreferences,
+} from "./preferences/displayPreferences";
+export type { DisplayPreferences } from "./preferences/displayPreferences";
+export { useDisplayPreferences } from "./preferences/useDisplayPreferences";
+export { themeKey, themeOptions, readTheme, applyTheme } from "./preferences/theme";
+export type { Theme } from "./preferences/theme";
+export { ThemeControl } from "./preferences/ThemeControl";
+
+export { TransportContext, PlatformContext } from "./platform/Platform";
+export type { Platform, SavableData } from "./platform/Platform";
+export { TransportProvider } from "./platform/TransportProvider";
+export { useTransport } from "./platform/useTransport";
+export { PlatformProvider } from "./platform/PlatformProvider";
+export { usePlatform } from "./platform/usePlatform";
+export { useOptionalPlatform } from "./platform/useOptionalPlatform";
+export { createDesktopPlatform, saveFailedText, foreignFileText } from "./platform/createDesktopPlatform";
+export type { DesktopPlatformOptions } from "./platform/createDesktopPlatform";
+export { downloadFileName } from "./platform/downloadFileName";
