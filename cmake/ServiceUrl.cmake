@@ -1,6 +1,6 @@
 # A release build talks to the service over HTTPS only; a test build may use a loopback http URL.
 function(vadivari_check_service_url url test_build)
-  if(url MATCHES "^https://[A-Za-z0-9.-]+(:[0-9]+)?$")
+  if(url MATCHES "^https://[A-Za-z0-9.-]+$")
     return()
   endif()
   if(test_build AND url MATCHES "^http://127\\.0\\.0\\.1:[0-9]+$")

@@ -39,11 +39,15 @@ struct WindowConfig {
     bool content_protected = false, visible_on_all_workspaces = false;
     std::optional<std::string> theme;
     bool incognito = false;
+    bool javascript_enabled = true;
     bool zoom_hotkeys_enabled = false;
     bool use_https_scheme = false;
     std::optional<bool> devtools;
     bool browser_extensions_enabled = false;
     bool general_autofill_enabled = true;
+    // The configured keys that mean nothing on this platform (other systems' keys, and the ones left unset as
+    // null), carried as configured and acted on by nothing here.
+    ordered_json other_settings = ordered_json::object();
 };
 
 struct PackageInfo {
@@ -81,6 +85,8 @@ struct EmbeddedAssetSet {
 struct CapabilityRow {
     std::string key;                 // e.g. "plugin:window|close"
     std::vector<std::string> windows;  // glob patterns, here only "main"
+    std::vector<std::string> webviews;  // glob patterns, here none
+    bool local_only = true;            // admits pages served from the embedded assets only
     std::optional<std::string> scope;  // id into CapabilityTable::scopes
 };
 
@@ -116,6 +122,8 @@ struct AppContext {
     ordered_json plugins;  // {"deep-link": {...}, "updater": {...}}
     std::string service_url;  // build-time base URL of the service, no trailing slash
     std::string service_origin;
+    // The origin the embedded assets are served under (the app scheme's plain form).
+    std::string app_origin = "vadivari://localhost";
     WindowIcon window_icon;
     CapabilityTable capabilities;
     EmbeddedAssetSet assets;

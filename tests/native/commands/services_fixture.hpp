@@ -1,0 +1,35 @@
+#pragma once
+// The services a dispatcher test runs against: a pool, an empty state registry, an in-memory token store and
+// a temporary application-data folder.
+
+#include "fake_token_store.hpp"
+#include "lib/commands/command_services.hpp"
+#include "temp_dir.hpp"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace vv::testing {
+
+class ServicesFixture : public ::testing::Test {
+protected:
+    ~ServicesFixture() override {
+        // Tasks use the services: let them finish before anything else goes.
+        m_pool.reset();
+    }
+
+    FakeTokenStore store;
+    TempDir data_dir;
+    StateRegistry states;
+
+private:
+    std::unique_ptr<TaskPool> m_pool = std::make_unique<TaskPool>();
+
+protected:
+    Result<std::filesystem::path> app_data = data_dir.path();
+    commands::CommandServices services{*m_pool, states, store, [this] {
+                                           return app_data;
+                                       }};
+};
+
+} // namespace vv::testing

@@ -1,0 +1,1 @@
+export function start(root) { if (root) root.textContent = "olá"; }

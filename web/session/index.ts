@@ -1,0 +1,3 @@
+// The session subsystem's surface. Other subsystems import from here only.
+
+export { loadToken, saveToken, clearToken, signOutDevice, saveTokenFailedText } from "./tokenStore";
