@@ -9,6 +9,8 @@ VADIVARI_APT_PACKAGES=(
   xvfb xauth openbox xdotool x11-utils wmctrl dbus dbus-x11 at-spi2-core gnome-keyring libsecret-tools
   # browser and shell end-to-end tests
   chromium webkit2gtk-driver fonts-dejavu-core
+  # the path-confinement fuzzer (libFuzzer comes with clang)
+  clang-14 libclang-rt-14-dev
   # updater signatures cross-check, screenshots
   minisign imagemagick
 )
