@@ -1,13 +1,26 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { BootPlaceholder } from "./BootPlaceholder";
+import { DesktopWindow } from "./foundation/chrome/DesktopWindow";
+import { applyTheme, readTheme } from "./foundation/preferences/theme";
+import { App } from "./foundation/root/App";
+import { AvisoDeAtualizacao } from "./foundation/updater/AvisoDeAtualizacao";
+import { BotaoAtualizar } from "./foundation/updater/BotaoAtualizar";
+import { gestorDeAtualizacoes } from "./foundation/updater/criarGestorDeAtualizacoes";
+import { appVersion } from "./foundation/version";
 import "./styles/index.css";
 
+// The stored theme before anything renders, so the first paint already wears it.
+void applyTheme(readTheme());
+
+const gestor = gestorDeAtualizacoes(appVersion);
 const container = document.getElementById("root");
 if (container) {
   createRoot(container).render(
     <StrictMode>
-      <BootPlaceholder />
+      <DesktopWindow acessorio={<BotaoAtualizar gestor={gestor} />}>
+        <App />
+        <AvisoDeAtualizacao gestor={gestor} />
+      </DesktopWindow>
     </StrictMode>,
   );
 }

@@ -103,3 +103,59 @@ export { useOptionalPlatform } from "./platform/useOptionalPlatform";
 export { createDesktopPlatform, saveFailedText, foreignFileText } from "./platform/createDesktopPlatform";
 export type { DesktopPlatformOptions } from "./platform/createDesktopPlatform";
 export { downloadFileName } from "./platform/downloadFileName";
+
+// The window's frame, the pages' frame and the update manager.
+export { DesktopWindow, windowControlFailedText } from "./chrome/DesktopWindow";
+export { WindowSlotsContext, PortalsEnabledContext } from "./chrome/slots";
+export type { WindowSlots } from "./chrome/slots";
+export { ToolbarSlot } from "./chrome/ToolbarSlot";
+export { SidebarSlot } from "./chrome/SidebarSlot";
+export { LoadingScreen } from "./chrome/LoadingScreen";
+export { brandImages } from "./chrome/brandImages";
+export { BrandSymbol } from "./chrome/BrandSymbol";
+export type { BrandSymbolProps } from "./chrome/BrandSymbol";
+export { BrandSymbolIcon } from "./chrome/BrandSymbolIcon";
+export { BrandWordmark } from "./chrome/BrandWordmark";
+export { chromePressAction } from "./chrome/dragRule";
+export type { ChromePress } from "./chrome/dragRule";
+export { isMacPlatform, isWindowsPlatform } from "./chrome/platformKind";
+export { runWindowAction, isWindowFullscreen, onWindowResized, windowResizedEvent } from "./chrome/windowService";
+export type { WindowAction } from "./chrome/windowService";
+export { AppFrame } from "./frame/AppFrame";
+export type { AppFrameProps } from "./frame/AppFrame";
+export { AppRail } from "./frame/AppRail";
+export type { AppRailProps } from "./frame/AppRail";
+export { SidebarToolbar } from "./frame/SidebarToolbar";
+export type { SidebarToolbarProps } from "./frame/SidebarToolbar";
+export { WorkspaceSwitch } from "./frame/WorkspaceSwitch";
+export type { Workspace } from "./frame/WorkspaceSwitch";
+export { UserMenu } from "./frame/UserMenu";
+export type { UserMenuProps } from "./frame/UserMenu";
+export { UserMenuItem } from "./frame/UserMenuItem";
+export type { UserMenuItemProps } from "./frame/UserMenuItem";
+export { userInitials, userLabel } from "./frame/userInitials";
+export { railCollapsedKey, readRailCollapsed, saveRailCollapsed } from "./frame/railCollapsed";
+export { criarGestorDeAtualizacoes, gestorDeAtualizacoes } from "./updater/criarGestorDeAtualizacoes";
+export type { GestorDeAtualizacoes } from "./updater/criarGestorDeAtualizacoes";
+export type {
+  EstadoDaAtualizacao,
+  FaseDaAtualizacao,
+  ProgressoDaAtualizacao,
+  AtualizacaoEncontrada,
+  BackendDeAtualizacao,
+} from "./updater/EstadoDaAtualizacao";
+export { atualizadorDesktop, progressoDoCanal } from "./updater/atualizadorDesktop";
+export {
+  mensagemDeAtualizacao,
+  textoDeDescarga,
+  textoDoEstado,
+  percentagem,
+  signatureFailedText,
+  checkFailedText,
+  installFailedText,
+  restartFailedText,
+} from "./updater/textosDaAtualizacao";
+export { useEstadoDaAtualizacao } from "./updater/useEstadoDaAtualizacao";
+export { BotaoAtualizar } from "./updater/BotaoAtualizar";
+export { AvisoDeAtualizacao } from "./updater/AvisoDeAtualizacao";
+export { SecaoDeAtualizacoes } from "./updater/SecaoDeAtualizacoes";

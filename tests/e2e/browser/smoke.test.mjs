@@ -1,5 +1,5 @@
-// The built page in Chromium: it boots, finds the shell's page interface (a fake one, injected at document start)
-// and calls it; and the web foundation's API client, run in a page, reaches the stand-in service through CORS.
+// The web foundation's API client, run in a page served like the app's, reaches the stand-in service through CORS.
+// The page's own boot is covered by root/.
 
 import assert from "node:assert/strict";
 import { rm } from "node:fs/promises";
@@ -10,22 +10,6 @@ import { launchChromium } from "./lib/chromium.mjs";
 import { webDir } from "./lib/paths.mjs";
 import { serveStatic } from "./lib/staticServer.mjs";
 import { builtPage, bundleModule } from "./lib/webBuild.mjs";
-
-// Stands in for the shell's injected script: a frozen page interface that records calls and answers the window
-// chrome and theme calls.
-function fakeBridge() {
-  const calls = [];
-  Object.defineProperty(window, "__bridgeCalls", { value: calls });
-  window.__VADIVARI_NATIVE__ = Object.freeze({
-    invoke(cmd, args) {
-      calls.push({ cmd, args });
-      if (cmd === "sync_window_chrome" || cmd === "plugin:app|set_app_theme") return Promise.resolve(null);
-      return Promise.reject(`Command ${cmd} not found`);
-    },
-    listen: () => () => undefined,
-    channel: () => 1,
-  });
-}
 
 let standin;
 let site;
@@ -47,37 +31,18 @@ after(async () => {
   if (bundleDir) await rm(bundleDir, { recursive: true, force: true });
 });
 
-async function openPage({ withBridge }) {
+async function openPage() {
   const page = await browser.context.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
-  if (withBridge) await page.addInitScript(fakeBridge);
   await page.goto(site.url);
   return { page, errors };
 }
 
-describe("the built page", () => {
-  it("boots and calls the shell through the page interface", async () => {
-    const { page, errors } = await openPage({ withBridge: true });
-    await page.getByText("Ligação à app: ligada").waitFor();
-    const calls = await page.evaluate(() => window.__bridgeCalls);
-    assert.ok(calls.some((call) => call.cmd === "sync_window_chrome"));
-    assert.deepEqual(errors, []);
-    await page.close();
-  });
-
-  it("outside the shell says the app is absent", async () => {
-    const { page, errors } = await openPage({ withBridge: false });
-    await page.getByText("Ligação à app: ausente").waitFor();
-    assert.deepEqual(errors, []);
-    await page.close();
-  });
-});
-
 describe("the API client in a page", () => {
   it("gets answers from the stand-in through CORS, with the reply's ids readable", async () => {
     standin.reset();
-    const { page } = await openPage({ withBridge: false });
+    const { page } = await openPage();
     const result = await page.evaluate(
       async ({ url, token }) => {
         const foundation = await import("/__test__/client.js");
@@ -103,7 +68,7 @@ describe("the API client in a page", () => {
   it("signs out on a 401 and words a server error in Portuguese", async () => {
     standin.reset();
     standin.faults.add({ path: "/api/groups", status: 503, bodyText: "<h1>Em manutenção</h1>" });
-    const { page } = await openPage({ withBridge: false });
+    const { page } = await openPage();
     const result = await page.evaluate(
       async ({ url, token }) => {
         const foundation = await import("/__test__/client.js");
