@@ -1,9 +1,10 @@
 // Every route module of the stand-in. A subsystem adds its endpoints as one more module here.
 
 import * as account from "./account.mjs";
+import * as auth from "./auth.mjs";
 import * as chat from "./chat.mjs";
 import * as control from "./control.mjs";
 import * as conversations from "./conversations.mjs";
 import * as work from "./work.mjs";
 
-export const routeModules = [control, account, chat, conversations, work];
+export const routeModules = [control, account, auth, chat, conversations, work];
