@@ -1,0 +1,508 @@
+import { ArrowUp, Image as ImageIcon, Loader2, Mic, Paperclip, Plus, Square, X } from "lucide-react";
+import {
+  useCallback,
+  useEffect,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type ClipboardEvent,
+  type DragEvent,
+  type KeyboardEvent,
+  type ReactNode,
+  type Ref,
+} from "react";
+import { useDisplayPreferences, useTransport } from "../../foundation";
+import { errorMessage, type Attachment } from "../records";
+import type { HandBack } from "../store/initialState";
+import { AttachmentChip } from "./AttachmentChip";
+import { ComposerDisclaimer } from "./ComposerDisclaimer";
+import {
+  defaultPlaceholder,
+  handedBackText,
+  imageInputLabel,
+  imagePlaceholder,
+  imageWithAttachmentsText,
+  recordingText,
+  sendFailedText,
+  transcribingText,
+} from "./composerTexts";
+import { appendTranscript, fillSelection, mergeHandBack } from "./composerText";
+import { draftKeyOf, writeDraft } from "./drafts";
+import { hasFinePointer } from "./finePointer";
+import { sendShortcutMatches } from "./sendShortcut";
+import { matchSlashCommands, type SlashCommand } from "./slashCommands";
+import { useAttachmentUploads } from "./useAttachmentUploads";
+import { useDraft } from "./useDraft";
+import { usePlusMenu } from "./usePlusMenu";
+import { useVoiceCapture } from "./useVoiceCapture";
+
+/** Text that another view puts into the composer; `n` tells one request from the next. */
+export type ComposerFill = { texto: string; n: number };
+
+export type ComposerProps = {
+  /** Chat mode returns nothing (the composer clears at once); work mode returns the task request's promise. */
+  onSend: (text: string, attachments: Attachment[]) => void | Promise<unknown>;
+  onStop?: () => void;
+  /** A reply is being written or awaited. */
+  streaming?: boolean;
+  conversationId?: string | null;
+  supportsVision?: boolean;
+  placeholder?: string;
+  modelPicker?: ReactNode;
+  modePicker?: ReactNode;
+  voiceButton?: ReactNode;
+  plusMenu?: ReactNode;
+  inputRef?: Ref<HTMLTextAreaElement>;
+  /** The conversation id, or "nova"; by default taken from `conversationId`. */
+  draftKey?: string;
+  imageMode?: boolean;
+  onImageModeChange?: (on: boolean) => void;
+  preencher?: ComposerFill | null;
+  devolvida?: HandBack | null;
+  onDevolvida?: () => void;
+};
+
+const maxInputHeight = 200;
+
+// The last fill applied by any composer: a composer that mounts later (the welcome view giving way to the thread)
+// must not put the same request in again.
+let lastFillApplied: number | null = null;
+
+function assignRef<T>(ref: Ref<T> | undefined, value: T | null): void {
+  if (typeof ref === "function") ref(value);
+  else if (ref) (ref as { current: T | null }).current = value;
+}
+
+function isPromiseLike(value: unknown): value is PromiseLike<unknown> {
+  return typeof value === "object" && value !== null && typeof (value as { then?: unknown }).then === "function";
+}
+
+function hasFiles(event: DragEvent): boolean {
+  return Array.from(event.dataTransfer?.types ?? []).includes("Files");
+}
+
+/** The message input of the chat: drafts, attachments, dictation, slash commands and the send shortcut. */
+export function Composer({
+  onSend,
+  onStop,
+  streaming = false,
+  conversationId,
+  supportsVision = false,
+  placeholder = defaultPlaceholder,
+  modelPicker,
+  modePicker,
+  voiceButton,
+  plusMenu,
+  inputRef,
+  draftKey,
+  imageMode = false,
+  onImageModeChange,
+  preencher = null,
+  devolvida = null,
+  onDevolvida,
+}: ComposerProps) {
+  const transport = useTransport();
+  const { sendShortcut } = useDisplayPreferences();
+  const [text, setText] = useState("");
+  const [sending, setSending] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const [dragOver, setDragOver] = useState(false);
+  const inputElement = useRef<HTMLTextAreaElement | null>(null);
+  const fileInput = useRef<HTMLInputElement>(null);
+  const sendingRef = useRef(false);
+  const dragDepth = useRef(0);
+  const mounted = useRef(true);
+  const frame = useRef<number | null>(null);
+  const key = draftKey ?? draftKeyOf(conversationId);
+  const keyRef = useRef(key);
+  keyRef.current = key;
+
+  useDraft(key, text, setText);
+
+  const upload = useCallback((file: File, id?: string) => transport.upload(file, id), [transport]);
+  const files = useAttachmentUploads({ upload, conversationId, supportsVision, setError });
+  const { attachments, setAttachments, uploads, previews, uploading, addFiles, removeAttachments, cancelUpload } = files;
+
+  const latest = useRef({ text, attachments });
+  latest.current = { text, attachments };
+
+  const voice = useVoiceCapture(transport.voice, (transcript) => setText((current) => appendTranscript(current, transcript)));
+  const plus = usePlusMenu(plusMenu !== undefined && plusMenu !== null);
+
+  const setInput = useCallback(
+    (element: HTMLTextAreaElement | null) => {
+      inputElement.current = element;
+      assignRef(inputRef, element);
+    },
+    [inputRef],
+  );
+
+  useEffect(() => {
+    mounted.current = true;
+    if (hasFinePointer()) inputElement.current?.focus();
+    return () => {
+      mounted.current = false;
+      if (frame.current !== null) cancelAnimationFrame(frame.current);
+    };
+  }, []);
+
+  useLayoutEffect(() => {
+    const element = inputElement.current;
+    if (!element) return;
+    element.style.height = "auto";
+    element.style.height = `${Math.min(element.scrollHeight, maxInputHeight)}px`;
+  }, [text]);
+
+  // A stray drop of files anywhere in the window must not navigate away from the app.
+  useEffect(() => {
+    const preventFileDrop = (event: globalThis.DragEvent) => {
+      if (Array.from(event.dataTransfer?.types ?? []).includes("Files")) event.preventDefault();
+    };
+    window.addEventListener("dragover", preventFileDrop);
+    window.addEventListener("drop", preventFileDrop);
+    return () => {
+      window.removeEventListener("dragover", preventFileDrop);
+      window.removeEventListener("drop", preventFileDrop);
+    };
+  }, []);
+
+  const handBackSeen = useRef<number | null>(null);
+  useEffect(() => {
+    if (!devolvida || devolvida.n === handBackSeen.current) return;
+    handBackSeen.current = devolvida.n;
+    const merged = mergeHandBack(latest.current, devolvida);
+    setText(merged.text);
+    setAttachments(merged.attachments);
+    setError(handedBackText);
+    onDevolvida?.();
+  }, [devolvida]);
+
+  useEffect(() => {
+    if (!preencher || preencher.n === lastFillApplied) return;
+    lastFillApplied = preencher.n;
+    setText(preencher.texto);
+    if (frame.current !== null) cancelAnimationFrame(frame.current);
+    frame.current = requestAnimationFrame(() => {
+      frame.current = null;
+      const element = inputElement.current;
+      if (!element) return;
+      element.focus();
+      const { start, end } = fillSelection(element.value);
+      element.setSelectionRange(start, end);
+    });
+  }, [preencher]);
+
+  const matches = matchSlashCommands(text);
+
+  const applySlash = (command: SlashCommand) => {
+    setText(command.template);
+    inputElement.current?.focus();
+  };
+
+  const finishSend = (sentText: string, sent: readonly Attachment[]) => {
+    removeAttachments(new Set(sent.map((attachment) => attachment.id)));
+    // A switch meanwhile brought another conversation's draft: that text stays.
+    setText((current) => (current === sentText ? "" : current));
+    setError(null);
+    if (hasFinePointer()) inputElement.current?.focus();
+  };
+
+  const send = () => {
+    if (sendingRef.current) return;
+    const trimmed = text.trim();
+    if ((trimmed === "" && attachments.length === 0) || uploading) return;
+    if (imageMode && attachments.length > 0) {
+      setError(imageWithAttachmentsText);
+      return;
+    }
+    const sentKey = key;
+    const sentText = text;
+    const sent = attachments;
+    writeDraft(sentKey, "");
+    let result: unknown;
+    try {
+      result = onSend(trimmed, sent);
+    } catch (failure) {
+      result = Promise.reject(failure);
+    }
+    if (!isPromiseLike(result)) {
+      finishSend(sentText, sent);
+      return;
+    }
+    sendingRef.current = true;
+    setSending(true);
+    Promise.resolve(result)
+      .then(
+        () => {
+          if (mounted.current) finishSend(sentText, sent);
+        },
+        (failure: unknown) => {
+          writeDraft(sentKey, sentText);
+          if (mounted.current && keyRef.current === sentKey) setError(errorMessage(failure) || sendFailedText);
+        },
+      )
+      .finally(() => {
+        sendingRef.current = false;
+        if (mounted.current) setSending(false);
+      });
+  };
+
+  const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
+    const native = event.nativeEvent;
+    const composing = native.isComposing || native.keyCode === 229;
+    if (matches.length > 0 && (event.key === "Tab" || event.key === "Enter") && !event.shiftKey && !composing) {
+      event.preventDefault();
+      const first = matches[0];
+      if (first) applySlash(first);
+      return;
+    }
+    if (sendShortcutMatches(native, sendShortcut)) {
+      event.preventDefault();
+      send();
+    }
+  };
+
+  const onPaste = (event: ClipboardEvent<HTMLTextAreaElement>) => {
+    const pasted = Array.from(event.clipboardData?.files ?? []);
+    if (pasted.length === 0) return;
+    event.preventDefault();
+    void addFiles(pasted);
+  };
+
+  const onDragEnter = (event: DragEvent<HTMLDivElement>) => {
+    if (!hasFiles(event)) return;
+    dragDepth.current += 1;
+    setDragOver(true);
+  };
+  const onDragLeave = (event: DragEvent<HTMLDivElement>) => {
+    if (!hasFiles(event)) return;
+    dragDepth.current = Math.max(0, dragDepth.current - 1);
+    if (dragDepth.current === 0) setDragOver(false);
+  };
+  const onDrop = (event: DragEvent<HTMLDivElement>) => {
+    event.preventDefault();
+    dragDepth.current = 0;
+    setDragOver(false);
+    void addFiles(Array.from(event.dataTransfer?.files ?? []));
+  };
+
+  const pickFiles = () => fileInput.current?.click();
+
+  const toggleVoice = () => {
+    if (voice.state === "recording") void voice.stop();
+    else if (voice.state === "idle") void voice.start();
+  };
+
+  const nothingToSend = text.trim() === "" && attachments.length === 0;
+  const showStop = streaming && nothingToSend;
+  const sendTitle = uploading ? "A carregar anexo…" : streaming ? "Para a resposta atual e envia" : "Enviar";
+  const errorLine = error ?? voice.error;
+  const recording = voice.state === "recording";
+  // Stopping a recording stays possible even when a reply started meanwhile.
+  const micDisabled = voice.state === "transcribing" || (streaming && !recording);
+  const hasPlusMenu = plusMenu !== undefined && plusMenu !== null;
+
+  return (
+    <div className="vn-composer-wrap">
+      <div className="vn-composer-outer">
+        {errorLine ? (
+          <div className="vn-composer-error" role="alert">
+            {errorLine}
+          </div>
+        ) : null}
+        {matches.length > 0 ? (
+          <div className="vn-slash-menu" role="menu" aria-label="Comandos rápidos">
+            {matches.map((command) => (
+              <button
+                key={command.cmd}
+                type="button"
+                role="menuitem"
+                className="vn-slash-item"
+                // The input keeps the focus.
+                onMouseDown={(event) => event.preventDefault()}
+                onClick={() => applySlash(command)}
+              >
+                <span className="vn-slash-cmd">{command.cmd}</span>
+                <span className="vn-slash-label">{command.label}</span>
+              </button>
+            ))}
+          </div>
+        ) : null}
+        <div
+          className={`vn-composer${dragOver ? " vn-composer-dragover" : ""}`}
+          onDragEnter={onDragEnter}
+          onDragLeave={onDragLeave}
+          onDragOver={(event) => {
+            if (hasFiles(event)) event.preventDefault();
+          }}
+          onDrop={onDrop}
+        >
+          {attachments.length > 0 || uploads.length > 0 ? (
+            <ul className="vn-anexos" aria-label="Anexos">
+              {attachments.map((attachment) => (
+                <AttachmentChip
+                  key={attachment.id}
+                  nome={attachment.fileName}
+                  preview={previews[attachment.id]}
+                  documento={attachment.documentId !== undefined}
+                  onRemover={() => removeAttachments(new Set([attachment.id]))}
+                />
+              ))}
+              {uploads.map((entry) => (
+                <AttachmentChip
+                  key={entry.id}
+                  nome={entry.nome}
+                  preview={entry.preview}
+                  aSubir
+                  onRemover={() => cancelUpload(entry.id)}
+                />
+              ))}
+            </ul>
+          ) : null}
+          {modePicker}
+          <textarea
+            ref={setInput}
+            className="vn-composer-input"
+            rows={1}
+            value={text}
+            placeholder={imageMode ? imagePlaceholder : placeholder}
+            aria-label={imageMode ? imageInputLabel : placeholder}
+            disabled={sending}
+            onChange={(event) => setText(event.target.value)}
+            onKeyDown={onKeyDown}
+            onPaste={onPaste}
+          />
+          {voice.state !== "idle" ? (
+            <div className="vn-recording" role="status">
+              {recording ? (
+                <>
+                  <span className="vn-recording-dot" aria-hidden="true" />
+                  {recordingText}
+                </>
+              ) : (
+                <>
+                  <Loader2 size={13} className="animate-spin" aria-hidden="true" />
+                  {transcribingText}
+                </>
+              )}
+            </div>
+          ) : null}
+          <div className="vn-composer-controls">
+            <div className="vn-composer-tools">
+              <button
+                ref={plus.buttonRef}
+                type="button"
+                className="vn-composer-tool"
+                aria-label={hasPlusMenu ? "Anexar e conectores" : "Anexar ficheiro"}
+                title={hasPlusMenu ? "Anexar e conectores" : "Anexar"}
+                aria-haspopup={hasPlusMenu ? "menu" : undefined}
+                aria-expanded={hasPlusMenu ? plus.open : undefined}
+                disabled={uploading}
+                onClick={hasPlusMenu ? plus.toggle : pickFiles}
+              >
+                {uploading ? (
+                  <Loader2 size={18} className="animate-spin" aria-hidden="true" />
+                ) : (
+                  <Plus size={18} aria-hidden="true" />
+                )}
+              </button>
+              {modelPicker}
+              {onImageModeChange ? (
+                <button
+                  type="button"
+                  className={`vn-image-mode${imageMode ? " is-active" : ""}`}
+                  aria-pressed={imageMode}
+                  aria-label="Criar imagem"
+                  title="Criar imagem"
+                  onClick={() => onImageModeChange(!imageMode)}
+                >
+                  <ImageIcon size={15} aria-hidden="true" />
+                  <span>Imagem</span>
+                  {imageMode ? <X size={13} aria-hidden="true" /> : null}
+                </button>
+              ) : null}
+            </div>
+            <div className="vn-composer-tools">
+              <button
+                type="button"
+                className={`vn-composer-tool vn-composer-mic${recording ? " vn-composer-mic-live" : ""}`}
+                aria-label={recording ? "Parar de gravar" : "Ditar"}
+                title="Ditar"
+                disabled={micDisabled}
+                onClick={toggleVoice}
+                // The input level, as a ring that grows with the voice.
+                style={
+                  recording
+                    ? {
+                        boxShadow: `0 0 0 ${Math.round(Math.min(1, voice.level * 4) * 6)}px color-mix(in srgb, var(--destructive) 18%, transparent)`,
+                      }
+                    : undefined
+                }
+              >
+                <Mic size={18} aria-hidden="true" />
+              </button>
+              {voiceButton}
+              {showStop ? (
+                <button
+                  type="button"
+                  className="vn-composer-btn vn-composer-stop"
+                  aria-label="Parar"
+                  title="Parar"
+                  onClick={onStop}
+                >
+                  <Square size={13} fill="currentColor" aria-hidden="true" />
+                </button>
+              ) : (
+                <button
+                  type="button"
+                  className="vn-composer-btn vn-composer-send"
+                  aria-label={streaming ? "Parar e enviar" : "Enviar"}
+                  title={sendTitle}
+                  disabled={sending || uploading || nothingToSend}
+                  onClick={send}
+                >
+                  <ArrowUp size={17} aria-hidden="true" />
+                </button>
+              )}
+            </div>
+            {hasPlusMenu && plus.open ? (
+              <div
+                ref={plus.menuRef}
+                className="vn-plus-menu"
+                role="menu"
+                aria-label="Anexar e conectores"
+                onKeyDown={plus.onMenuKeyDown}
+              >
+                <button
+                  type="button"
+                  role="menuitem"
+                  className="vn-plus-item"
+                  onClick={() => {
+                    plus.close();
+                    pickFiles();
+                  }}
+                >
+                  <Paperclip size={16} aria-hidden="true" />
+                  <span>Anexar ficheiros</span>
+                </button>
+                {plusMenu}
+              </div>
+            ) : null}
+          </div>
+          <input
+            ref={fileInput}
+            type="file"
+            multiple
+            hidden
+            onChange={(event) => {
+              const picked = Array.from(event.target.files ?? []);
+              event.target.value = "";
+              void addFiles(picked);
+            }}
+          />
+        </div>
+      </div>
+      <ComposerDisclaimer />
+    </div>
+  );
+}

@@ -1,0 +1,98 @@
+import { MoreHorizontal, ThumbsDown, ThumbsUp } from "lucide-react";
+import { useCallback, useEffect, useRef, useState } from "react";
+import { toast, useClickOutside } from "../../foundation";
+import { errorMessage } from "../records";
+import { ratingFailedText, sendFeedback, type FeedbackHandler, type FeedbackRating } from "./feedback";
+import { FeedbackDialog } from "./FeedbackDialog";
+
+export type FeedbackButtonsProps = { messageId: string; onFeedback: FeedbackHandler };
+
+/** Good and bad ratings of a reply, the reasons dialog, and the report. */
+export function FeedbackButtons({ messageId, onFeedback }: FeedbackButtonsProps) {
+  const [rating, setRating] = useState<FeedbackRating>(null);
+  const [dialog, setDialog] = useState<"reasons" | "report" | null>(null);
+  const [menuOpen, setMenuOpen] = useState(false);
+  const menuAnchor = useRef<HTMLDivElement>(null);
+  // Only the latest press may undo itself: an older failure must not overwrite a newer rating.
+  const pressCount = useRef(0);
+  const mounted = useRef(true);
+  useEffect(
+    () => () => {
+      mounted.current = false;
+    },
+    [],
+  );
+  const closeMenu = useCallback(() => setMenuOpen(false), []);
+  useClickOutside(menuOpen, closeMenu, menuAnchor);
+
+  const rate = (chosen: "up" | "down") => {
+    const previous = rating;
+    const next = rating === chosen ? null : chosen;
+    const press = ++pressCount.current;
+    setRating(next);
+    if (next === "down") setDialog("reasons");
+    sendFeedback(onFeedback, { messageId, rating: next }).catch((failure: unknown) => {
+      if (!mounted.current || press !== pressCount.current) return;
+      setRating(previous);
+      setDialog(null);
+      toast.error(errorMessage(failure) || ratingFailedText);
+    });
+  };
+
+  const toggle = (chosen: "up" | "down", label: string) => (
+    <button
+      type="button"
+      className={`vn-action-btn${rating === chosen ? " vn-feedback-ativo" : ""}`}
+      aria-label={label}
+      title={label}
+      aria-pressed={rating === chosen}
+      onClick={() => rate(chosen)}
+    >
+      {chosen === "up" ? <ThumbsUp size={15} aria-hidden="true" /> : <ThumbsDown size={15} aria-hidden="true" />}
+    </button>
+  );
+
+  return (
+    <>
+      {toggle("up", "Boa resposta")}
+      {toggle("down", "Má resposta")}
+      <div ref={menuAnchor} className="relative">
+        <button
+          type="button"
+          className="vn-action-btn"
+          aria-label="Mais ações"
+          title="Mais"
+          aria-haspopup="menu"
+          aria-expanded={menuOpen}
+          onClick={() => setMenuOpen((was) => !was)}
+        >
+          <MoreHorizontal size={15} aria-hidden="true" />
+        </button>
+        {menuOpen ? (
+          <div className="vn-menu" role="menu" aria-label="Mais ações">
+            <button
+              type="button"
+              role="menuitem"
+              className="vn-menu-danger"
+              onClick={() => {
+                setMenuOpen(false);
+                setDialog("report");
+              }}
+            >
+              Denunciar resposta
+            </button>
+          </div>
+        ) : null}
+      </div>
+      {dialog ? (
+        <FeedbackDialog
+          messageId={messageId}
+          rating={rating}
+          report={dialog === "report"}
+          onFeedback={onFeedback}
+          onClose={() => setDialog(null)}
+        />
+      ) : null}
+    </>
+  );
+}

@@ -1,0 +1,116 @@
+import { act, fireEvent, render, screen } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { PlatformProvider, TransportProvider } from "../../foundation";
+import { FakeApiClient } from "../composer/testing/fakeApiClient";
+import { newUserMessage, type Message } from "../records";
+import { useChatStore } from "../store/useChatStore";
+import { fakePlatform } from "../testing/renderMarkdown";
+import { MessageList, type MessageListProps } from "./MessageList";
+
+function reply(id: string, text: string): Message {
+  return { ...newUserMessage([{ type: "text", text }], "c1", null), id, role: "assistant", model: null };
+}
+
+const observers: Array<() => void> = [];
+class FakeResizeObserver {
+  constructor(private readonly callback: () => void) {
+    observers.push(() => this.callback());
+  }
+  observe() {}
+  disconnect() {}
+}
+
+function renderList(props: MessageListProps = {}) {
+  return render(
+    <TransportProvider transport={new FakeApiClient()}>
+      <PlatformProvider adapter={fakePlatform()}>
+        <MessageList {...props} />
+      </PlatformProvider>
+    </TransportProvider>,
+  );
+}
+
+/** Gives the thread a size and a scroll position: jsdom lays nothing out. */
+function layout(thread: HTMLElement, { scrollHeight, clientHeight, scrollTop }: Record<string, number>) {
+  Object.defineProperty(thread, "scrollHeight", { configurable: true, value: scrollHeight });
+  Object.defineProperty(thread, "clientHeight", { configurable: true, value: clientHeight });
+  thread.scrollTop = scrollTop ?? 0;
+}
+
+beforeEach(() => {
+  useChatStore.getState().reset();
+  observers.length = 0;
+  vi.stubGlobal("ResizeObserver", FakeResizeObserver);
+});
+afterEach(() => vi.unstubAllGlobals());
+
+describe("MessageList", () => {
+  it("shows the thread in order as a log, and offers verification on the last reply only", () => {
+    const user = newUserMessage([{ type: "text", text: "Pergunta" }], "c1");
+    useChatStore.getState().setThread("c1", [reply("a1", "Primeira"), user, reply("a2", "Segunda")]);
+    renderList({ onVerify: vi.fn() });
+    const log = screen.getByRole("log");
+    expect(log.getAttribute("aria-live")).toBe("polite");
+    expect(log.getAttribute("aria-atomic")).toBe("false");
+    expect(Array.from(log.querySelectorAll(".vn-msg")).map((node) => node.id)).toEqual(["msg-a1", `msg-${user.id}`, "msg-a2"]);
+    expect(screen.getAllByRole("button", { name: "Verificar na web" })).toHaveLength(1);
+    expect(document.getElementById("msg-a2")?.querySelector('[aria-label="Verificar na web"]')).toBeTruthy();
+  });
+
+  it("shows the reply being written in a busy region, announces it, and offers no verification meanwhile", () => {
+    useChatStore.getState().setThread("c1", [reply("a1", "Feita")]);
+    renderList({ onVerify: vi.fn(), pendingLabel: "A preparar" });
+    act(() => useChatStore.getState().showPendingUser(newUserMessage([{ type: "text", text: "Mais" }], "c1", "a1")));
+    const region = document.querySelector(".vn-streaming")!;
+    expect(region.getAttribute("aria-busy")).toBe("true");
+    expect(region.textContent).toContain("A preparar");
+    expect(screen.getByText("A escrever a resposta…")).toBeTruthy();
+    expect(screen.queryByRole("button", { name: "Verificar na web" })).toBeNull();
+
+    act(() => {
+      useChatStore.getState().startStreaming("r2");
+      useChatStore.getState().setStreamingTool("web search");
+    });
+    expect(document.querySelector(".vn-streaming")?.textContent).toContain("A consultar web search");
+  });
+
+  it("shows the failure of a send under the thread", () => {
+    renderList();
+    act(() => useChatStore.getState().failStreaming("Sem ligação ao servidor. Verifica a internet e tenta de novo."));
+    const alert = screen.getByRole("alert");
+    expect(alert.className).toBe("vn-error");
+    expect(alert.textContent).toBe("Sem ligação ao servidor. Verifica a internet e tenta de novo.");
+  });
+
+  it("follows the end while the user is there and offers the way back once scrolled up", () => {
+    useChatStore.getState().setThread("c1", [reply("a1", "Olá")]);
+    renderList();
+    const thread = document.querySelector<HTMLElement>(".vn-thread")!;
+
+    layout(thread, { scrollHeight: 1000, clientHeight: 400, scrollTop: 0 });
+    act(() => observers.forEach((grow) => grow()));
+    expect(thread.scrollTop).toBe(1000);
+
+    // 100 px from the end: no longer following.
+    layout(thread, { scrollHeight: 1000, clientHeight: 400, scrollTop: 500 });
+    fireEvent.scroll(thread);
+    layout(thread, { scrollHeight: 1600, clientHeight: 400, scrollTop: 500 });
+    act(() => observers.forEach((grow) => grow()));
+    expect(thread.scrollTop).toBe(500);
+
+    fireEvent.click(screen.getByRole("button", { name: "Ir para o fim" }));
+    expect(thread.scrollTop).toBe(1600);
+    expect(screen.queryByRole("button", { name: "Ir para o fim" })).toBeNull();
+  });
+
+  it("counts 79 px from the bottom as the end", () => {
+    renderList();
+    const thread = document.querySelector<HTMLElement>(".vn-thread")!;
+    layout(thread, { scrollHeight: 1000, clientHeight: 400, scrollTop: 521 });
+    fireEvent.scroll(thread);
+    expect(screen.queryByRole("button", { name: "Ir para o fim" })).toBeNull();
+    layout(thread, { scrollHeight: 1000, clientHeight: 400, scrollTop: 520 });
+    fireEvent.scroll(thread);
+    expect(screen.getByRole("button", { name: "Ir para o fim" })).toBeTruthy();
+  });
+});

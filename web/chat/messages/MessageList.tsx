@@ -1,0 +1,81 @@
+import { ArrowDown } from "lucide-react";
+import type { Message } from "../records";
+import { useChatStore } from "../store/useChatStore";
+import type { ExportDocHandler } from "./documentFormats";
+import type { FeedbackHandler } from "./feedback";
+import { MessageView } from "./MessageView";
+import { StreamingMessage } from "./StreamingMessage";
+import { useScrollFollow } from "./useScrollFollow";
+
+export type MessageListProps = {
+  onEdit?: (message: Message, text: string) => void;
+  onRegenerate?: (messageId: string) => void;
+  onSwitchBranch?: (messageId: string) => void | Promise<unknown>;
+  modelLabels?: Readonly<Record<string, string>>;
+  onExportDoc?: ExportDocHandler;
+  pendingLabel?: string;
+  onVerify?: () => void;
+  onOpenCanvas?: (text: string, title: string) => void;
+  onResponderJa?: (modelId: string) => void;
+  onFeedback?: FeedbackHandler;
+};
+
+/** The open conversation's thread, the reply being written, and the error of a failed send. */
+export function MessageList({
+  onEdit,
+  onRegenerate,
+  onSwitchBranch,
+  modelLabels,
+  onExportDoc,
+  pendingLabel,
+  onVerify,
+  onOpenCanvas,
+  onResponderJa,
+  onFeedback,
+}: MessageListProps) {
+  const messages = useChatStore((state) => state.messages);
+  const busy = useChatStore((state) => state.streamingId !== null || state.pending);
+  const error = useChatStore((state) => state.error);
+  const follow = useScrollFollow();
+  const last = messages.at(-1);
+  const verifiable = last?.role === "assistant" && !busy ? last.id : null;
+
+  return (
+    <div ref={follow.ref} className="vn-thread">
+      <div ref={follow.logRef} className="vn-thread-inner" role="log" aria-live="polite" aria-atomic="false">
+        {messages.map((message) => (
+          <MessageView
+            key={message.id}
+            message={message}
+            onEdit={onEdit}
+            onRegenerate={onRegenerate}
+            onSwitchBranch={onSwitchBranch}
+            modelLabels={modelLabels}
+            onExportDoc={onExportDoc}
+            onVerify={message.id === verifiable ? onVerify : undefined}
+            onOpenCanvas={onOpenCanvas}
+            onFeedback={onFeedback}
+          />
+        ))}
+        {busy ? (
+          <div className="vn-streaming" aria-busy="true" aria-live="off">
+            <StreamingMessage pendingLabel={pendingLabel} onResponderJa={onResponderJa} />
+          </div>
+        ) : null}
+        {error ? (
+          <div className="vn-error" role="alert">
+            {error}
+          </div>
+        ) : null}
+      </div>
+      <div className="vn-sr-only" role="status">
+        {busy ? "A escrever a resposta…" : ""}
+      </div>
+      {!follow.atBottom ? (
+        <button type="button" className="vn-scroll-down" aria-label="Ir para o fim" title="Ir para o fim" onClick={follow.scrollToBottom}>
+          <ArrowDown size={16} aria-hidden="true" />
+        </button>
+      ) : null}
+    </div>
+  );
+}

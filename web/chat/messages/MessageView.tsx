@@ -1,0 +1,307 @@
+import { AlertTriangle, Check, Globe, ImagePlus, PanelRight, Pencil, RefreshCw, X } from "lucide-react";
+import { memo, useMemo, useState, type ReactNode } from "react";
+import { documentTitle } from "../markdown/artifacts";
+import { MarkdownView } from "../markdown/MarkdownView";
+import { citationParts, type CitationPart, type Message } from "../records";
+import { BranchSwitcher } from "./BranchSwitcher";
+import { CopyButton } from "./CopyButton";
+import { DocumentCard } from "./DocumentCard";
+import type { ExportDocHandler } from "./documentFormats";
+import { ExportDocMenu } from "./ExportDocMenu";
+import type { FeedbackHandler } from "./feedback";
+import { FeedbackButtons } from "./FeedbackButtons";
+import { ImageGenerationPlaceholder } from "./ImageGenerationPlaceholder";
+import { MessageAttachments } from "./MessageAttachments";
+import {
+  canvasOffered,
+  formatGenerationTime,
+  hasImagePart,
+  isImageOnly,
+  messageClock,
+  shownText,
+} from "./messageText";
+import { ReaderView } from "./ReaderView";
+import { SourcesPill } from "./SourcesPill";
+import { WaitingIndicator } from "./WaitingIndicator";
+import { WorkTaskFallback } from "./WorkTaskFallback";
+
+export type MessageViewProps = {
+  message: Message;
+  /** The streamed reply's text so far, for the message being written. */
+  streamingText?: string;
+  streamingCitations?: readonly CitationPart[];
+  streaming?: boolean;
+  onEdit?: (message: Message, text: string) => void;
+  onRegenerate?: (messageId: string) => void;
+  onSwitchBranch?: (messageId: string) => void | Promise<unknown>;
+  modelLabels?: Readonly<Record<string, string>>;
+  onExportDoc?: ExportDocHandler;
+  thinkingLabel?: string | null;
+  /** Shown in place of the waiting indicator while nothing is written yet. */
+  thinkingSlot?: ReactNode;
+  onVerify?: () => void;
+  onOpenCanvas?: (text: string, title: string) => void;
+  onFeedback?: FeedbackHandler;
+};
+
+const imageGenerationLabel = /mirelle|criar a tua imagem/i;
+
+function workTaskId(message: Message): string | null {
+  for (const part of message.content) if (part.type === "text" && part.workTaskId) return part.workTaskId;
+  return null;
+}
+
+function UserMessage({
+  message,
+  text,
+  onEdit,
+  onSwitchBranch,
+}: {
+  message: Message;
+  text: string;
+  onEdit: MessageViewProps["onEdit"];
+  onSwitchBranch: MessageViewProps["onSwitchBranch"];
+}) {
+  const [editing, setEditing] = useState(false);
+  const [draft, setDraft] = useState("");
+
+  const save = () => {
+    setEditing(false);
+    const next = draft.trim();
+    if (next !== "" && next !== text) onEdit?.(message, next);
+  };
+
+  return (
+    <div className="vn-msg vn-msg-user group" id={message.id ? `msg-${message.id}` : undefined}>
+      <MessageAttachments parts={message.content} />
+      {editing ? (
+        <div className="vn-edit-box">
+          <textarea
+            className="vn-edit-input"
+            rows={3}
+            aria-label="Editar mensagem"
+            value={draft}
+            autoFocus
+            onChange={(event) => setDraft(event.target.value)}
+          />
+          <div className="vn-edit-actions">
+            <button type="button" className="vn-edit-cancel" onClick={() => setEditing(false)}>
+              <X size={14} aria-hidden="true" />
+              Cancelar
+            </button>
+            <button type="button" className="vn-edit-save" onClick={save}>
+              <Check size={14} aria-hidden="true" />
+              Guardar e enviar
+            </button>
+          </div>
+        </div>
+      ) : text !== "" ? (
+        <div className="vn-bubble-user">{text}</div>
+      ) : null}
+      {!editing && (onSwitchBranch || onEdit) ? (
+        <div className="vn-msg-actions">
+          {onSwitchBranch ? <BranchSwitcher message={message} onSwitch={onSwitchBranch} /> : null}
+          {onEdit ? (
+            <button
+              type="button"
+              className="vn-action-btn opacity-0 transition-opacity group-hover:opacity-100 group-focus-within:opacity-100 focus-visible:opacity-100"
+              aria-label="Editar"
+              title="Editar"
+              onClick={() => {
+                setDraft(text);
+                setEditing(true);
+              }}
+            >
+              <Pencil size={15} aria-hidden="true" />
+            </button>
+          ) : null}
+        </div>
+      ) : null}
+    </div>
+  );
+}
+
+/** One message of the thread, or the reply being written. */
+export const MessageView = memo(function MessageView(props: MessageViewProps) {
+  const { message, streaming = false, streamingText, streamingCitations } = props;
+  const source = streamingText ?? message.text;
+  const { text, doc } = useMemo(() => shownText(source), [source]);
+  const elementId = message.id ? `msg-${message.id}` : undefined;
+
+  if (message.role === "user") {
+    return <UserMessage message={message} text={text} onEdit={props.onEdit} onSwitchBranch={props.onSwitchBranch} />;
+  }
+
+  const taskId = workTaskId(message);
+  if (taskId !== null) {
+    return (
+      <div className="vn-msg vn-msg-assistant group" id={elementId}>
+        <div className="vn-msg-body">
+          <WorkTaskFallback id={taskId} fallback={text} />
+        </div>
+      </div>
+    );
+  }
+
+  return (
+    <AssistantMessage
+      {...props}
+      text={text}
+      doc={doc}
+      streaming={streaming}
+      citations={streamingCitations ?? citationParts(message.content)}
+      elementId={elementId}
+    />
+  );
+});
+
+type AssistantProps = MessageViewProps & {
+  text: string;
+  doc: ReturnType<typeof shownText>["doc"];
+  streaming: boolean;
+  citations: readonly CitationPart[];
+  elementId: string | undefined;
+};
+
+function AssistantMessage({
+  message,
+  text,
+  doc,
+  streaming,
+  citations,
+  elementId,
+  onRegenerate,
+  onSwitchBranch,
+  modelLabels,
+  onExportDoc,
+  thinkingLabel,
+  thinkingSlot,
+  onVerify,
+  onOpenCanvas,
+  onFeedback,
+}: AssistantProps) {
+  const withImage = hasImagePart(message.content);
+  const imageOnly = isImageOnly(message.content, text);
+  const nothingYet = streaming && text === "";
+
+  let body: ReactNode = null;
+  if (nothingYet) {
+    if (thinkingSlot) body = thinkingSlot;
+    else if (thinkingLabel && imageGenerationLabel.test(thinkingLabel))
+      body = <ImageGenerationPlaceholder label={thinkingLabel} createdAt={message.createdAt} />;
+    else body = <WaitingIndicator label={thinkingLabel} />;
+  } else if (!imageOnly) {
+    body = (
+      <div className="vn-bubble-assistant">
+        <MarkdownView text={text} streaming={streaming} />
+        {streaming ? <span className="vn-cursor" aria-hidden="true" /> : null}
+      </div>
+    );
+  }
+
+  const clock = messageClock(message.createdAt);
+  const showActions = !streaming && (text.trim() !== "" || withImage);
+  const canvas = onOpenCanvas && canvasOffered(text, doc);
+
+  return (
+    <div className="vn-msg vn-msg-assistant group" id={elementId}>
+      <div className="vn-msg-body">
+        <MessageAttachments parts={message.content} />
+        {body}
+        {message.status === "stopped" ? <span className="vn-stopped-badge">parado</span> : null}
+        {message.status === "error" ? (
+          <div className="vn-msg-error" role="alert">
+            <AlertTriangle size={15} aria-hidden="true" />
+            <span className="vn-msg-error-text">{message.error || "A geração falhou."}</span>
+            {onRegenerate ? (
+              <button type="button" className="vn-msg-error-retry" onClick={() => onRegenerate(message.id)}>
+                <RefreshCw size={13} aria-hidden="true" />
+                Tentar de novo
+              </button>
+            ) : null}
+          </div>
+        ) : null}
+        <SourcesPill citations={citations} />
+        {doc && !streaming ? (
+          <DocumentCard doc={doc} onOpen={onExportDoc ? () => onExportDoc(doc.format, doc.title, text) : undefined} />
+        ) : null}
+        {showActions ? (
+          <div className="vn-msg-actions">
+            {onSwitchBranch ? <BranchSwitcher message={message} onSwitch={onSwitchBranch} /> : null}
+            {message.model ? (
+              <span className="vn-msg-model" title="Modelo que respondeu">
+                {modelLabels?.[message.model] ?? "Vorn"}
+              </span>
+            ) : null}
+            {!imageOnly ? <CopyButton text={text} /> : null}
+            {typeof message.generationMs === "number" ? (
+              <span className="vn-msg-gen" title="Tempo de geração, incluindo preparação e raciocínio">
+                {formatGenerationTime(message.generationMs)}
+              </span>
+            ) : null}
+            {canvas ? (
+              <button
+                type="button"
+                className="vn-action-btn"
+                aria-label="Abrir no Canvas"
+                title="Abrir no Canvas — editar lado-a-lado"
+                onClick={() => onOpenCanvas(text, doc?.title ?? documentTitle(text))}
+              >
+                <PanelRight size={15} aria-hidden="true" />
+              </button>
+            ) : null}
+            {onExportDoc && !imageOnly ? <ExportDocMenu text={text} onExportDoc={onExportDoc} /> : null}
+            {onVerify && !imageOnly ? (
+              <button
+                type="button"
+                className="vn-action-btn"
+                aria-label="Verificar na web"
+                title="Verificar na web"
+                onClick={onVerify}
+              >
+                <Globe size={15} aria-hidden="true" />
+              </button>
+            ) : null}
+            {!imageOnly ? <ReaderView text={text} /> : null}
+            {onFeedback && message.status !== "error" ? (
+              <FeedbackButtons messageId={message.id} onFeedback={onFeedback} />
+            ) : null}
+            {onRegenerate ? (
+              withImage ? (
+                <button
+                  type="button"
+                  className="vn-action-btn vn-image-regenerate"
+                  aria-label="Criar outra versão"
+                  title="Criar outra versão"
+                  onClick={() => onRegenerate(message.id)}
+                >
+                  <ImagePlus size={15} aria-hidden="true" />
+                  Outra versão
+                </button>
+              ) : (
+                <button
+                  type="button"
+                  className="vn-action-btn"
+                  aria-label="Regenerar"
+                  title="Regenerar"
+                  onClick={() => onRegenerate(message.id)}
+                >
+                  <RefreshCw size={15} aria-hidden="true" />
+                </button>
+              )
+            ) : null}
+            {clock ? (
+              <time
+                className="vn-msg-time opacity-0 transition-opacity group-hover:opacity-100 group-focus-within:opacity-100"
+                dateTime={message.createdAt}
+                title={clock.full}
+              >
+                {clock.time}
+              </time>
+            ) : null}
+          </div>
+        ) : null}
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,34 @@
+// The chat's message list and message view, with the pieces a message shows.
+
+export { MessageList } from "./MessageList";
+export type { MessageListProps } from "./MessageList";
+export { MessageView } from "./MessageView";
+export type { MessageViewProps } from "./MessageView";
+export { StreamingMessage } from "./StreamingMessage";
+export type { StreamingMessageProps } from "./StreamingMessage";
+export { BranchSwitcher } from "./BranchSwitcher";
+export type { BranchSwitcherProps } from "./BranchSwitcher";
+export { MessageAttachments } from "./MessageAttachments";
+export { AttachmentPreview } from "./AttachmentPreview";
+export { SourcesPill } from "./SourcesPill";
+export { DocumentCard } from "./DocumentCard";
+export type { DocumentCardProps } from "./DocumentCard";
+export { ExportDocMenu } from "./ExportDocMenu";
+export type { ExportDocMenuProps } from "./ExportDocMenu";
+export { ReaderView } from "./ReaderView";
+export { CopyButton } from "./CopyButton";
+export { FeedbackButtons } from "./FeedbackButtons";
+export type { FeedbackButtonsProps } from "./FeedbackButtons";
+export { WaitingIndicator } from "./WaitingIndicator";
+export { ImageGenerationPlaceholder } from "./ImageGenerationPlaceholder";
+export type { ImageGenerationPlaceholderProps } from "./ImageGenerationPlaceholder";
+export { ModelStartupNotice } from "./ModelStartupNotice";
+export type { ModelStartupNoticeProps } from "./ModelStartupNotice";
+export { useScrollFollow } from "./useScrollFollow";
+export { attachmentItems } from "./attachmentItems";
+export type { AttachmentItem } from "./attachmentItems";
+export { feedbackReasons } from "./feedback";
+export type { FeedbackHandler, FeedbackRating, FeedbackReason, FeedbackRecord } from "./feedback";
+export { documentFormatLabels } from "./documentFormats";
+export type { ExportDocHandler } from "./documentFormats";
+export { shownText } from "./messageText";
