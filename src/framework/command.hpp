@@ -3,6 +3,7 @@
 // handler, the guard and the dispatcher are testable without a display.
 
 #include "core/json.hpp"
+#include "framework/app_handle.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -60,6 +61,8 @@ struct CommandRequest {
     // Label of the sending web view; every window here has exactly one web view with the window's label.
     std::string webview_label;
     Responder responder;
+    // The application the call reached (windows, managed state, the pool).
+    AppHandle app;
 };
 
 } // namespace vv::fw

@@ -1,0 +1,32 @@
+#pragma once
+// The external opener: hands http, https, mailto and tel URLs to the system's default handler. No GTK here.
+
+#include "core/result.hpp"
+#include "framework/service.hpp"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace vv::fw {
+
+// The URL is parsed and its lower-cased scheme must be one of the four; it reaches xdg-open as one argument,
+// never through a shell.
+bool is_openable_url(std::string_view url);
+Status open_with_system(const std::string& url);
+
+class OpenerService : public Service {
+public:
+    using Opener = std::function<Status(const std::string& url)>;
+
+    explicit OpenerService(Opener opener = open_with_system) : m_opener(std::move(opener)) {}
+
+    std::string_view name() const override { return "opener"; }
+    // Becomes the application's way out for external links (the main window's navigation policy).
+    Status setup(const AppHandle& app, PluginCommands& commands) override;
+
+private:
+    Opener m_opener;
+};
+
+} // namespace vv::fw

@@ -1,0 +1,5 @@
+#include "lib/shell.hpp"
+
+int main() {
+    vv::shell::run();
+}
