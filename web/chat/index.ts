@@ -62,3 +62,10 @@ export { renderInline } from "./markdown/renderInline";
 export { checkUrl, safeSourceUrl } from "./markdown/urlCheck";
 export { artifactFromText, documentTitle } from "./markdown/artifacts";
 export type { CanvasDocument } from "./markdown/artifacts";
+
+export { ChatScreen } from "./ChatScreen";
+export type { ChatScreenProps } from "./ChatScreen";
+export { ConnectedComposer, Composer, ModelPicker, ReasoningPicker } from "./composer";
+export type { ComposerProps, ComposerFill } from "./composer";
+export { MessageList, MessageView, WaitingIndicator } from "./messages";
+export type { MessageListProps, FeedbackRecord, FeedbackHandler } from "./messages";

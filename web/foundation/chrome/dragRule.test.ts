@@ -23,6 +23,7 @@ describe("title bar press", () => {
     ["an element with the role button", '<div role="button"><i data-target></i></div>', 0, 1, null],
     ["inside a menu", '<div role="menu"><div data-target>item</div></div>', 0, 1, null],
     ["inside a listbox", '<ul role="listbox"><li data-target>a</li></ul>', 0, 2, null],
+    ["inside a dialog in the title bar", '<div role="dialog"><p data-target>link</p></div>', 0, 1, null],
   ])("on %s", (_name, markup, button, detail, expected) => {
     expect(chromePressAction({ button, detail, target: bar(markup) })).toBe(expected);
   });

@@ -1,6 +1,6 @@
 /** Elements of the title bar that keep their own press: controls and the widgets that act like them. */
 const interactiveSelector =
-  'button, a, input, textarea, select, [role="button"], [role="menu"], [role="listbox"]';
+  'button, a, input, textarea, select, [role="button"], [role="menu"], [role="listbox"], [role="dialog"]';
 
 export type ChromePress = "drag" | "toggle-maximize" | null;
 

@@ -1,0 +1,136 @@
+import { Archive, ArchiveRestore, ChevronRight, FolderInput, FolderMinus, Pencil, Pin, PinOff, Trash2 } from "lucide-react";
+import { useEffect, useRef, useState } from "react";
+import { createPortal } from "react-dom";
+import type { Conversation, ConversationGroup } from "../records";
+import { useArmedConfirm } from "../screen/useArmedConfirm";
+import type { MenuPosition } from "./menuPlacement";
+import { useMenuDismiss } from "./useMenuDismiss";
+
+export type ConversationContextMenuProps = {
+  conversation: Conversation;
+  position: MenuPosition;
+  groups: readonly ConversationGroup[];
+  /** The archive is shown: "Desarquivar" stands in for "Arquivar" when it has a handler. */
+  archivedView: boolean;
+  onClose: () => void;
+  onRename: () => void;
+  onPin?: (id: string, pinned: boolean) => void;
+  onMoveToGroup?: (id: string, groupId: string | null) => void;
+  onArchive?: (id: string) => void;
+  onUnarchive?: (id: string) => void;
+  onDelete?: (id: string) => void;
+};
+
+/** The menu of one conversation row, placed over the page in the document body. */
+export function ConversationContextMenu(props: ConversationContextMenuProps) {
+  const { conversation, position, groups, archivedView, onClose, onPin, onMoveToGroup, onArchive, onUnarchive, onDelete } =
+    props;
+  const menuRef = useRef<HTMLDivElement>(null);
+  const [submenuOpen, setSubmenuOpen] = useState(false);
+  const confirm = useArmedConfirm();
+  useMenuDismiss(menuRef, onClose, { onViewportChange: true });
+
+  useEffect(() => {
+    menuRef.current?.querySelector<HTMLElement>('[role="menuitem"]')?.focus({ preventScroll: true });
+  }, []);
+
+  const then = (action: () => void) => () => {
+    onClose();
+    action();
+  };
+  const { id } = conversation;
+  const unarchive = archivedView && onUnarchive;
+
+  return createPortal(
+    <div
+      ref={menuRef}
+      className="vn-ctx-menu"
+      role="menu"
+      aria-label="Opções da conversa"
+      style={{ position: "fixed", top: position.top, left: position.left }}
+    >
+      <button type="button" role="menuitem" className="vn-ctx-item" onClick={then(props.onRename)}>
+        <Pencil size={14} aria-hidden="true" />
+        Renomear
+      </button>
+      {onPin ? (
+        <button type="button" role="menuitem" className="vn-ctx-item" onClick={then(() => onPin(id, !conversation.pinned))}>
+          {conversation.pinned ? <PinOff size={14} aria-hidden="true" /> : <Pin size={14} aria-hidden="true" />}
+          {conversation.pinned ? "Desafixar" : "Fixar"}
+        </button>
+      ) : null}
+      {groups.length > 0 && onMoveToGroup ? (
+        <>
+          <button
+            type="button"
+            role="menuitem"
+            className="vn-ctx-item"
+            aria-haspopup="menu"
+            aria-expanded={submenuOpen}
+            onClick={() => setSubmenuOpen((open) => !open)}
+          >
+            <FolderInput size={14} aria-hidden="true" />
+            Mover para grupo
+            <ChevronRight size={14} aria-hidden="true" className={submenuOpen ? "vn-ctx-chev vn-ctx-chev-open" : "vn-ctx-chev"} />
+          </button>
+          {submenuOpen ? (
+            <div className="vn-ctx-sub" role="group" aria-label="Grupos">
+              {groups.map((group) => {
+                const current = group.id === conversation.groupId;
+                return (
+                  <button
+                    key={group.id}
+                    type="button"
+                    role="menuitemradio"
+                    aria-checked={current}
+                    className={current ? "vn-ctx-item vn-ctx-subitem vn-ctx-active" : "vn-ctx-item vn-ctx-subitem"}
+                    onClick={then(() => onMoveToGroup(id, group.id))}
+                  >
+                    {group.name}
+                  </button>
+                );
+              })}
+              {conversation.groupId !== null && groups.some((group) => group.id === conversation.groupId) ? (
+                <button
+                  type="button"
+                  role="menuitem"
+                  className="vn-ctx-item vn-ctx-subitem"
+                  onClick={then(() => onMoveToGroup(id, null))}
+                >
+                  <FolderMinus size={14} aria-hidden="true" />
+                  Tirar do grupo
+                </button>
+              ) : null}
+            </div>
+          ) : null}
+        </>
+      ) : null}
+      {unarchive ? (
+        <button type="button" role="menuitem" className="vn-ctx-item" onClick={then(() => unarchive(id))}>
+          <ArchiveRestore size={14} aria-hidden="true" />
+          Desarquivar
+        </button>
+      ) : onArchive ? (
+        <button type="button" role="menuitem" className="vn-ctx-item" onClick={then(() => onArchive(id))}>
+          <Archive size={14} aria-hidden="true" />
+          Arquivar
+        </button>
+      ) : null}
+      {onDelete ? (
+        <>
+          <div className="vn-ctx-sep" aria-hidden="true" />
+          <button
+            type="button"
+            role="menuitem"
+            className="vn-ctx-item vn-ctx-danger"
+            onClick={() => confirm.press(id, then(() => onDelete(id)))}
+          >
+            <Trash2 size={14} aria-hidden="true" />
+            {confirm.armed === id ? "Apagar mesmo?" : "Apagar"}
+          </button>
+        </>
+      ) : null}
+    </div>,
+    document.body,
+  );
+}

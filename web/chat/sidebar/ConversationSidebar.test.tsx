@@ -1,0 +1,305 @@
+import { act, fireEvent, render, screen, within } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { PlatformProvider } from "../../foundation";
+import type { Conversation, ConversationGroup } from "../records";
+import { fakePlatform } from "../testing/renderMarkdown";
+import { ConversationSidebar, type ConversationSidebarProps } from "./ConversationSidebar";
+
+const user = { name: "Ana Sousa", email: "ana@exemplo.pt" };
+const today = () => new Date().toISOString();
+
+function conversation(id: string, fields: Partial<Conversation> = {}): Conversation {
+  return { id, title: `Conversa ${id}`, pinned: false, groupId: null, lastMessageAt: today(), ...fields };
+}
+
+const groups: ConversationGroup[] = [{ id: "g1", name: "Viagens", memory: "" }];
+
+function renderSidebar(overrides: Partial<ConversationSidebarProps> = {}) {
+  const platform = fakePlatform();
+  const props: ConversationSidebarProps = {
+    conversations: [conversation("c1"), conversation("c2", { groupId: "g1" })],
+    activeId: null,
+    user,
+    open: false,
+    searchOpen: false,
+    onToggleSearch: vi.fn(),
+    showArchived: false,
+    onToggleArchived: vi.fn(),
+    onNewChat: vi.fn(),
+    onSignOut: vi.fn(),
+    onSearch: vi.fn(),
+    onRename: vi.fn(),
+    onPin: vi.fn(),
+    onArchive: vi.fn(),
+    onDelete: vi.fn(),
+    groups,
+    onCreateGroup: vi.fn(),
+    onRenameGroup: vi.fn(),
+    onDeleteGroup: vi.fn(),
+    onEditGroupMemory: vi.fn(),
+    onMoveToGroup: vi.fn(),
+    ...overrides,
+  };
+  const view = render(
+    <PlatformProvider adapter={platform}>
+      <ConversationSidebar {...props} />
+    </PlatformProvider>,
+  );
+  const rerender = (next: Partial<ConversationSidebarProps>) =>
+    view.rerender(
+      <PlatformProvider adapter={platform}>
+        <ConversationSidebar {...props} {...next} />
+      </PlatformProvider>,
+    );
+  return { ...view, props, platform, rerender };
+}
+
+function openMenuOf(title: string) {
+  const row = screen.getByText(title).closest(".vn-conversation-row") as HTMLElement;
+  fireEvent.click(within(row).getByRole("button", { name: "Opções" }));
+  return screen.getByRole("menu", { name: "Opções da conversa" });
+}
+
+beforeEach(() => localStorage.clear());
+afterEach(() => vi.useRealTimers());
+
+describe("ConversationSidebar rows", () => {
+  it("opens a conversation through the platform and then reports the navigation", () => {
+    const onNavigate = vi.fn();
+    const { platform } = renderSidebar({ onNavigate, activeId: "c1" });
+    const title = screen.getByRole("button", { name: "Conversa c1" });
+    expect([...title.classList]).toContain("vn-conversation-active");
+    fireEvent.click(title);
+    expect(platform.navigate).toHaveBeenCalledWith("/chat/c1");
+    expect(onNavigate).toHaveBeenCalledTimes(1);
+  });
+
+  it.each([
+    ["a new title", "  Férias no Gerês  ", [["c1", "Férias no Gerês"]]],
+    ["the same title", "Conversa c1", []],
+    ["only blanks", "   ", []],
+  ])("renaming to %s", (_name, typed, calls) => {
+    const { props } = renderSidebar();
+    fireEvent.click(within(openMenuOf("Conversa c1")).getByRole("menuitem", { name: /Renomear/ }));
+    const field = screen.getByRole("textbox", { name: "Novo título da conversa" });
+    expect((field as HTMLInputElement).value).toBe("Conversa c1");
+    expect(document.activeElement).toBe(field);
+    fireEvent.change(field, { target: { value: typed } });
+    fireEvent.keyDown(field, { key: "Enter" });
+    expect(vi.mocked(props.onRename).mock.calls).toEqual(calls);
+    expect(screen.queryByRole("textbox", { name: "Novo título da conversa" })).toBeNull();
+  });
+
+  it("Escape cancels a rename without sending it", () => {
+    const { props } = renderSidebar();
+    fireEvent.click(within(openMenuOf("Conversa c1")).getByRole("menuitem", { name: /Renomear/ }));
+    const field = screen.getByRole("textbox", { name: "Novo título da conversa" });
+    fireEvent.change(field, { target: { value: "Outro" } });
+    fireEvent.keyDown(field, { key: "Escape" });
+    fireEvent.blur(field);
+    expect(props.onRename).not.toHaveBeenCalled();
+    expect(screen.getByText("Conversa c1")).toBeTruthy();
+  });
+});
+
+describe("ConversationSidebar context menu", () => {
+  it("deletes on a second press within 3 s, and not after the confirmation lapsed", () => {
+    vi.useFakeTimers();
+    const { props } = renderSidebar();
+    let menu = openMenuOf("Conversa c1");
+    fireEvent.click(within(menu).getByRole("menuitem", { name: "Apagar" }));
+    expect(within(menu).getByRole("menuitem", { name: "Apagar mesmo?" })).toBeTruthy();
+    act(() => vi.advanceTimersByTime(3001));
+    fireEvent.click(within(menu).getByRole("menuitem", { name: "Apagar" }));
+    expect(props.onDelete).not.toHaveBeenCalled();
+    act(() => vi.advanceTimersByTime(2900));
+    fireEvent.click(within(menu).getByRole("menuitem", { name: "Apagar mesmo?" }));
+    expect(props.onDelete).toHaveBeenCalledWith("c1");
+    expect(screen.queryByRole("menu")).toBeNull();
+
+    // A reopened menu starts unarmed.
+    menu = openMenuOf("Conversa c1");
+    expect(within(menu).getByRole("menuitem", { name: "Apagar" })).toBeTruthy();
+  });
+
+  it("closes on the same button, Escape, an outside press and a scroll, and clears the confirmation", () => {
+    renderSidebar();
+    const button = () =>
+      within(screen.getByText("Conversa c1").closest(".vn-conversation-row") as HTMLElement).getByRole("button", {
+        name: "Opções",
+      });
+    const closers: Array<() => void> = [
+      () => fireEvent.click(button()),
+      () => fireEvent.keyDown(document, { key: "Escape" }),
+      () => fireEvent.mouseDown(document.body),
+      () => fireEvent.scroll(window),
+      () => fireEvent(window, new Event("resize")),
+    ];
+    for (const close of closers) {
+      const menu = openMenuOf("Conversa c1");
+      fireEvent.click(within(menu).getByRole("menuitem", { name: "Apagar" }));
+      close();
+      expect(screen.queryByRole("menu")).toBeNull();
+    }
+    expect(within(openMenuOf("Conversa c1")).queryByRole("menuitem", { name: "Apagar mesmo?" })).toBeNull();
+  });
+
+  it("pressing another row's options button switches menus", () => {
+    renderSidebar({ groups: [], conversations: [conversation("c1"), conversation("c3")] });
+    openMenuOf("Conversa c1");
+    const other = within(screen.getByText("Conversa c3").closest(".vn-conversation-row") as HTMLElement).getByRole(
+      "button",
+      { name: "Opções" },
+    );
+    fireEvent.mouseDown(other);
+    fireEvent.click(other);
+    expect(screen.getAllByRole("menu")).toHaveLength(1);
+    expect(other.getAttribute("aria-expanded")).toBe("true");
+  });
+
+  it("opens upwards near the window's bottom", () => {
+    renderSidebar();
+    const button = within(screen.getByText("Conversa c1").closest(".vn-conversation-row") as HTMLElement).getByRole(
+      "button",
+      { name: "Opções" },
+    );
+    button.getBoundingClientRect = () => ({ top: 700, bottom: 728, left: 190 }) as DOMRect;
+    fireEvent.click(button);
+    const menu = screen.getByRole("menu", { name: "Opções da conversa" });
+    expect(menu.style.top).toBe(`${700 - 6 - 190}px`);
+    expect(menu.parentElement).toBe(document.body);
+  });
+
+  it("pins, archives and moves, marking the current group and offering to take it out", () => {
+    const { props } = renderSidebar({ conversations: [conversation("c1", { pinned: true, groupId: "g1" })] });
+    fireEvent.click(screen.getByRole("button", { name: /Viagens/ }));
+    let menu = openMenuOf("Conversa c1");
+    fireEvent.click(within(menu).getByRole("menuitem", { name: "Desafixar" }));
+    expect(props.onPin).toHaveBeenCalledWith("c1", false);
+
+    menu = openMenuOf("Conversa c1");
+    fireEvent.click(within(menu).getByRole("menuitem", { name: "Mover para grupo" }));
+    expect(within(menu).getByRole("menuitemradio", { name: "Viagens" }).getAttribute("aria-checked")).toBe("true");
+    fireEvent.click(within(menu).getByRole("menuitem", { name: "Tirar do grupo" }));
+    expect(props.onMoveToGroup).toHaveBeenCalledWith("c1", null);
+
+    fireEvent.click(within(openMenuOf("Conversa c1")).getByRole("menuitem", { name: "Arquivar" }));
+    expect(props.onArchive).toHaveBeenCalledWith("c1");
+  });
+
+  it("offers Desarquivar in the archive view", () => {
+    const onUnarchive = vi.fn();
+    renderSidebar({ showArchived: true, onUnarchive });
+    expect(screen.getByText("Arquivadas", { selector: ".vn-section-label" })).toBeTruthy();
+    expect(screen.queryByText("Grupos")).toBeNull();
+    fireEvent.click(within(openMenuOf("Conversa c2")).getByRole("menuitem", { name: "Desarquivar" }));
+    expect(onUnarchive).toHaveBeenCalledWith("c2");
+  });
+});
+
+describe("ConversationSidebar groups", () => {
+  it("shows a group's count and, expanded, its conversations or the empty note", () => {
+    renderSidebar({ groups: [...groups, { id: "g2", name: "Trabalho", memory: "" }] });
+    const viagens = screen.getByRole("button", { name: /Viagens/ });
+    expect([...within(viagens).getByText("1").classList]).toContain("vn-group-count");
+    expect(screen.queryByText("Conversa c2")).toBeNull();
+    fireEvent.click(viagens);
+    expect(screen.getByText("Conversa c2")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: /Trabalho/ }));
+    expect(screen.getByText("Sem conversas — usa «Mover para grupo» numa conversa.")).toBeTruthy();
+  });
+
+  it("creates a group from the trimmed name; Escape or a blank name creates none", () => {
+    const { props } = renderSidebar();
+    const add = screen.getByRole("button", { name: "Criar grupo" });
+    fireEvent.click(add);
+    let field = screen.getByRole("textbox", { name: "Nome do novo grupo" });
+    expect(field.getAttribute("placeholder")).toBe("Nome do grupo…");
+    fireEvent.change(field, { target: { value: "  Casa  " } });
+    fireEvent.blur(field);
+    expect(props.onCreateGroup).toHaveBeenCalledWith("Casa");
+
+    for (const finish of [(input: HTMLElement) => fireEvent.keyDown(input, { key: "Escape" }), fireEvent.blur]) {
+      fireEvent.click(add);
+      field = screen.getByRole("textbox", { name: "Nome do novo grupo" });
+      fireEvent.change(field, { target: { value: finish === fireEvent.blur ? "  " : "Outro" } });
+      finish(field);
+    }
+    expect(props.onCreateGroup).toHaveBeenCalledTimes(1);
+  });
+
+  it("renames, edits the memory and deletes a group from its menu", () => {
+    vi.useFakeTimers();
+    const { props } = renderSidebar();
+    const openGroupMenu = () => {
+      fireEvent.click(screen.getByRole("button", { name: "Opções do grupo" }));
+      return screen.getByRole("menu", { name: "Opções do grupo" });
+    };
+    fireEvent.click(within(openGroupMenu()).getByRole("menuitem", { name: "Renomear" }));
+    const field = screen.getByRole("textbox", { name: "Novo nome do grupo" });
+    fireEvent.change(field, { target: { value: " Férias " } });
+    fireEvent.keyDown(field, { key: "Enter" });
+    expect(props.onRenameGroup).toHaveBeenCalledWith("g1", "Férias");
+
+    fireEvent.click(within(openGroupMenu()).getByRole("menuitem", { name: "Memória partilhada" }));
+    expect(props.onEditGroupMemory).toHaveBeenCalledWith(groups[0]);
+
+    const menu = openGroupMenu();
+    fireEvent.click(within(menu).getByRole("menuitem", { name: "Apagar grupo" }));
+    act(() => vi.advanceTimersByTime(1000));
+    fireEvent.click(within(menu).getByRole("menuitem", { name: "Apagar mesmo?" }));
+    expect(props.onDeleteGroup).toHaveBeenCalledWith("g1");
+  });
+});
+
+describe("ConversationSidebar navigation and collapse", () => {
+  it("says when there is nothing to list", () => {
+    const { rerender } = renderSidebar({ conversations: [], groups: [] });
+    expect(screen.getByText("Ainda não há conversas.")).toBeTruthy();
+    rerender({ conversations: [], groups: [], showArchived: true });
+    expect(screen.getByText("Sem conversas arquivadas.")).toBeTruthy();
+    // A filter that matches nothing does not claim the account is empty.
+    rerender({ conversations: [], groups: [], searchOpen: true, searchText: "xyz" });
+    expect(screen.queryByText("Ainda não há conversas.")).toBeNull();
+  });
+
+  it("starts collapsed from storage; opening the search expands it and stores 0", () => {
+    localStorage.setItem("vn-sidebar-collapsed", "1");
+    const { container, rerender } = renderSidebar();
+    const aside = container.querySelector("aside") as HTMLElement;
+    expect([...aside.classList]).toContain("vn-sidebar-collapsed");
+    rerender({ searchOpen: true });
+    expect([...aside.classList]).not.toContain("vn-sidebar-collapsed");
+    expect(localStorage.getItem("vn-sidebar-collapsed")).toBe("0");
+    // With the search still open it can be collapsed again.
+    fireEvent.click(screen.getByRole("button", { name: "Encolher menu" }));
+    expect([...aside.classList]).toContain("vn-sidebar-collapsed");
+    expect(localStorage.getItem("vn-sidebar-collapsed")).toBe("1");
+  });
+
+  it("hands the header its collapse state and stores each toggle", () => {
+    const renderHeader = vi.fn(({ collapsed, toggle }: { collapsed: boolean; toggle: () => void }) => (
+      <button type="button" onClick={toggle}>
+        {collapsed ? "mostrar" : "ocultar"}
+      </button>
+    ));
+    renderSidebar({ renderHeader });
+    fireEvent.click(screen.getByRole("button", { name: "ocultar" }));
+    expect(localStorage.getItem("vn-sidebar-collapsed")).toBe("1");
+    fireEvent.click(screen.getByRole("button", { name: "mostrar" }));
+    expect(localStorage.getItem("vn-sidebar-collapsed")).toBe("0");
+    // With the app's own header the sidebar offers no workspace entries of its own.
+    expect(screen.queryByRole("button", { name: "VornWork" })).toBeNull();
+  });
+
+  it("the search field filters, and Escape clears and closes it", () => {
+    const { props } = renderSidebar({ searchOpen: true, searchText: "via" });
+    const field = screen.getByRole("searchbox", { name: "Procurar conversas" });
+    expect(document.activeElement).toBe(field);
+    fireEvent.change(field, { target: { value: "viag" } });
+    expect(props.onSearch).toHaveBeenLastCalledWith("viag");
+    fireEvent.keyDown(field, { key: "Escape" });
+    expect(props.onSearch).toHaveBeenLastCalledWith("");
+    expect(props.onToggleSearch).toHaveBeenCalledTimes(1);
+  });
+});
