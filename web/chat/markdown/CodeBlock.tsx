@@ -1,43 +1,14 @@
 import { Check, Copy } from "lucide-react";
-import { memo, useEffect, useRef, useState } from "react";
-import { useOptionalPlatform } from "../../foundation";
+import { memo } from "react";
+import { useCopyText } from "../useCopyText";
 import { HighlightedCode } from "./HighlightedCode";
-
-const copiedMs = 1500;
 
 export type CodeBlockProps = { lang: string; code: string };
 
 /** A fenced block: its language, a copy button, and the highlighted code. */
 export const CodeBlock = memo(function CodeBlock({ lang, code }: CodeBlockProps) {
-  // Model text also shows outside the chat's providers; there the browser's clipboard serves.
-  const platform = useOptionalPlatform();
-  const [copied, setCopied] = useState(false);
-  const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
-  useEffect(
-    () => () => {
-      if (timer.current !== null) clearTimeout(timer.current);
-    },
-    [],
-  );
-
-  const copy = () => {
-    const write = async () => {
-      if (platform) return platform.copyText(code);
-      if (!navigator.clipboard) throw new Error("clipboard");
-      return navigator.clipboard.writeText(code);
-    };
-    write().then(
-      () => {
-        if (timer.current !== null) clearTimeout(timer.current);
-        setCopied(true);
-        timer.current = setTimeout(() => {
-          timer.current = null;
-          setCopied(false);
-        }, copiedMs);
-      },
-      () => undefined,
-    );
-  };
+  const { copied, copy: copyText } = useCopyText();
+  const copy = () => copyText(code);
 
   return (
     <div className="vn-codeblock">
