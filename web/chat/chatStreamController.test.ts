@@ -1,29 +1,10 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ChatStreamController, stillFinishingText } from "./chatStreamController";
-import type { Message } from "./records";
 import { createChatStore } from "./store/useChatStore";
 import { delta, done, FakeChatTransport, FakeFrames, PushStream } from "./testing/fakeChatTransport";
+import { message } from "./testing/messageFixture";
 
 const interrupted = "A ligação foi interrompida. Volta a abrir a conversa para retomar.";
-
-function message(id: string, fields: Partial<Message> = {}): Message {
-  return {
-    id,
-    conversationId: "c1",
-    parentId: null,
-    role: "user",
-    content: [{ type: "text", text: id }],
-    text: id,
-    model: null,
-    status: "complete",
-    inputTokens: 0,
-    outputTokens: 0,
-    costUsd: 0,
-    error: null,
-    createdAt: "2024-01-01T00:00:00.000Z",
-    ...fields,
-  };
-}
 
 function setup() {
   const store = createChatStore();

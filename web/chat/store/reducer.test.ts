@@ -1,28 +1,10 @@
 import { describe, expect, it } from "vitest";
-import type { ChatEvent, Message } from "../records";
+import type { ChatEvent } from "../records";
 import { initialChatState, type ChatStoreState } from "./initialState";
 import { chatReducer, newReply, replyFailed, replyReducer, type ReplyState } from "./reducer";
+import { message } from "../testing/messageFixture";
 
 const NOW = 1_700_000_000_000;
-
-function message(id: string, fields: Partial<Message> = {}): Message {
-  return {
-    id,
-    conversationId: "c1",
-    parentId: null,
-    role: "user",
-    content: [{ type: "text", text: id }],
-    text: id,
-    model: null,
-    status: "complete",
-    inputTokens: 0,
-    outputTokens: 0,
-    costUsd: 0,
-    error: null,
-    createdAt: "2024-01-01T00:00:00.000Z",
-    ...fields,
-  };
-}
 
 /** A store that streams reply "r1" under user message "u1". */
 function streaming(fields: Partial<ChatStoreState> = {}): ChatStoreState {
