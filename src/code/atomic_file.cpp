@@ -1,6 +1,6 @@
 #include "code/atomic_file.hpp"
 
-#include "code/os_error.hpp"
+#include "core/os_error.hpp"
 #include "code/unique_fd.hpp"
 
 #include <cerrno>

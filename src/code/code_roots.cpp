@@ -1,7 +1,7 @@
 #include "code/code_roots.hpp"
 
 #include "code/atomic_file.hpp"
-#include "code/os_error.hpp"
+#include "core/os_error.hpp"
 #include "code/path_components.hpp"
 #include "code/unique_fd.hpp"
 #include "core/app_data.hpp"

@@ -2,7 +2,7 @@
 
 #include "code/code_commands.hpp"
 #include "code/confinement.hpp"
-#include "code/os_error.hpp"
+#include "core/os_error.hpp"
 #include "code/output_tail.hpp"
 #include "code/unique_fd.hpp"
 #include "core/utf8.hpp"

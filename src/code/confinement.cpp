@@ -1,6 +1,6 @@
 #include "code/confinement.hpp"
 
-#include "code/os_error.hpp"
+#include "core/os_error.hpp"
 #include "code/path_components.hpp"
 #include "core/utf8.hpp"
 

@@ -3,7 +3,7 @@
 #include "code/atomic_file.hpp"
 #include "code/code_commands.hpp"
 #include "code/confinement.hpp"
-#include "code/os_error.hpp"
+#include "core/os_error.hpp"
 #include "code/project_fs.hpp"
 #include "core/utf8.hpp"
 

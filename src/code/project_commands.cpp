@@ -3,7 +3,7 @@
 #include "code/code_commands.hpp"
 #include "code/code_roots.hpp"
 #include "code/confinement.hpp"
-#include "code/os_error.hpp"
+#include "core/os_error.hpp"
 #include "code/path_components.hpp"
 
 namespace vv::code {

@@ -1,6 +1,6 @@
 #include "code/project_fs.hpp"
 
-#include "code/os_error.hpp"
+#include "core/os_error.hpp"
 #include "code/path_components.hpp"
 
 #include <cerrno>

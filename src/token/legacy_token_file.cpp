@@ -1,5 +1,6 @@
 #include "token/legacy_token_file.hpp"
 
+#include "core/os_error.hpp"
 #include "core/utf8.hpp"
 
 #include <array>
@@ -49,11 +50,6 @@ std::size_t trailing_space(std::string_view text) {
             return space.size();
     }
     return 0;
-}
-
-std::string os_error_text(int code) {
-    return std::error_code(code, std::generic_category()).message() + " (os error " + std::to_string(code) +
-           ")";
 }
 
 } // namespace

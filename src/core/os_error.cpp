@@ -1,8 +1,8 @@
-#include "code/os_error.hpp"
+#include "core/os_error.hpp"
 
 #include <cstring>
 
-namespace vv::code {
+namespace vv {
 
 std::string os_error_text(int code) {
     char buffer[256];
@@ -11,4 +11,4 @@ std::string os_error_text(int code) {
     return std::string(message) + " (os error " + std::to_string(code) + ")";
 }
 
-} // namespace vv::code
+} // namespace vv

@@ -3,9 +3,9 @@
 
 #include <string>
 
-namespace vv::code {
+namespace vv {
 
 // The system's message for an errno value followed by " (os error N)".
 std::string os_error_text(int code);
 
-} // namespace vv::code
+} // namespace vv
