@@ -1,5 +1,6 @@
 #include "lib/commands/command_table.hpp"
 
+#include "lib/commands/code_commands.hpp"
 #include "lib/commands/token_commands.hpp"
 
 #include <array>
@@ -24,17 +25,17 @@ constexpr CommandEntry kCommands[] = {
     {"work_observe", Runs::task, nullptr},
     {"work_prepare", Runs::task, nullptr},
     {"work_navigate", Runs::task, nullptr},
-    {"code_list_dir", Runs::in_place, nullptr},
-    {"code_read_file", Runs::in_place, nullptr},
-    {"code_write_file", Runs::in_place, nullptr},
-    {"code_run_command", Runs::task, nullptr},
-    {"code_environment", Runs::in_place, nullptr},
-    {"code_pick_project", Runs::task, nullptr},
+    {"code_list_dir", Runs::in_place, &run_code_list_dir},
+    {"code_read_file", Runs::in_place, &run_code_read_file},
+    {"code_write_file", Runs::in_place, &run_code_write_file},
+    {"code_run_command", Runs::task, &run_code_run_command},
+    {"code_environment", Runs::in_place, &run_code_environment},
+    {"code_pick_project", Runs::task, &run_code_pick_project},
     {"sync_window_chrome", Runs::in_place, &run_sync_window_chrome},
-    {"code_computer_info", Runs::in_place, nullptr},
-    {"code_forget_project", Runs::in_place, nullptr},
-    {"code_cancel_command", Runs::in_place, nullptr},
-    {"code_project_approved", Runs::in_place, nullptr},
+    {"code_computer_info", Runs::in_place, &run_code_computer_info},
+    {"code_forget_project", Runs::in_place, &run_code_forget_project},
+    {"code_cancel_command", Runs::in_place, &run_code_cancel_command},
+    {"code_project_approved", Runs::in_place, &run_code_project_approved},
 };
 
 struct Bucket {

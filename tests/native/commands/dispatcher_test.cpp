@@ -45,6 +45,11 @@ TEST_F(Dispatcher, TheGuardRefusesTaskBrowserWindowsWhateverTheCommand) {
             } else if (std::string(name) == "sync_window_chrome") {
                 EXPECT_TRUE(handled);
                 EXPECT_EQ(probe.wait()->envelope, resolved("null"));
+            } else if (std::string(name) == "code_list_dir") {
+                EXPECT_TRUE(handled);
+                EXPECT_EQ(probe.wait()->envelope,
+                          rejected("invalid args `root` for command `code_list_dir`: command code_list_dir "
+                                   "missing required key root"));
             } else {
                 EXPECT_FALSE(handled) << "left to the framework's not-found answer";
                 EXPECT_EQ(probe.answers(), 0);
@@ -106,8 +111,8 @@ TEST(CommandTable, NearMissesAreUnknown) {
 }
 
 TEST_F(Dispatcher, UnknownAndNotYetWiredNamesAreLeftToTheFramework) {
-    for (const char* name : {"token_get ", "code_project_approve", "code_list_dir", "code_run_command",
-                             "work_stop", "work_decide"}) {
+    for (const char* name :
+         {"token_get ", "code_project_approve", "code_list_dir ", "work_stop", "work_decide"}) {
         SCOPED_TRACE(name);
         CallProbe probe;
         auto request = probe.request(name);

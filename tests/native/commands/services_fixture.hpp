@@ -1,7 +1,8 @@
 #pragma once
-// The services a dispatcher test runs against: a pool, an empty state registry, an in-memory token store and
-// a temporary application-data folder.
+// The services a dispatcher test runs against: a pool, the managed state the start-up registers, an in-memory
+// token store and a temporary application-data folder.
 
+#include "code/code_state.hpp"
 #include "fake_token_store.hpp"
 #include "lib/commands/command_services.hpp"
 #include "temp_dir.hpp"
@@ -13,6 +14,7 @@ namespace vv::testing {
 
 class ServicesFixture : public ::testing::Test {
 protected:
+    ServicesFixture() { states.manage(code_state); }
     ~ServicesFixture() override {
         // Tasks use the services: let them finish before anything else goes.
         m_pool.reset();
@@ -21,6 +23,7 @@ protected:
     FakeTokenStore store;
     TempDir data_dir;
     StateRegistry states;
+    std::shared_ptr<code::CodeState> code_state = std::make_shared<code::CodeState>();
 
 private:
     std::unique_ptr<TaskPool> m_pool = std::make_unique<TaskPool>();
