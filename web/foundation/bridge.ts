@@ -8,9 +8,12 @@
 
 export type Unlisten = () => void;
 
+/** What the shell hands a listener: the event's name, the listener's id and the payload. */
+export type NativeEvent = { event: string; id: number; payload: unknown };
+
 export type NativeBridge = {
   invoke(cmd: string, args: Record<string, unknown>): Promise<unknown>;
-  listen(event: string, handler: (payload: unknown) => void): Unlisten | Promise<Unlisten>;
+  listen(event: string, handler: (event: NativeEvent) => void): Unlisten | Promise<Unlisten>;
   channel(handler: (message: unknown) => void): number | Promise<number>;
 };
 
@@ -35,11 +38,11 @@ export async function invoke<T = unknown>(cmd: string, args: Record<string, unkn
   return (await bridge.invoke(cmd, args)) as T;
 }
 
-/** Listens to a shell event; answers the function that stops listening. */
+/** Listens to a shell event; the handler gets the event's payload. Answers the function that stops listening. */
 export async function listen(event: string, handler: (payload: unknown) => void): Promise<Unlisten> {
   const bridge = nativeBridge();
   if (!bridge || typeof bridge.listen !== "function") throw outsideShellText;
-  return await bridge.listen(event, handler);
+  return await bridge.listen(event, (delivered) => handler(delivered?.payload));
 }
 
 /** Opens a channel for ordered native messages (update progress); answers its id for the call's arguments. */

@@ -1,7 +1,7 @@
 // The web foundation's surface. Other subsystems import from here only.
 
 export { isInsideShell, invoke, listen, channel, outsideShellText } from "./bridge";
-export type { NativeBridge, Unlisten } from "./bridge";
+export type { NativeBridge, NativeEvent, Unlisten } from "./bridge";
 export { setAppTheme, syncWindowChrome, saveDialog, writeFile, openUrl, bytesToBase64 } from "./shellServices";
 export { appVersion } from "./version";
 

@@ -1,4 +1,4 @@
-import type { NativeBridge, Unlisten } from "../bridge";
+import type { NativeBridge, NativeEvent, Unlisten } from "../bridge";
 
 export type FakeCommand = (args: Record<string, unknown>) => unknown;
 
@@ -19,7 +19,8 @@ export type FakeBridge = {
  */
 export function installFakeBridge(commands: Record<string, FakeCommand> = {}): FakeBridge {
   const calls: FakeBridge["calls"] = [];
-  const listeners = new Map<string, Set<(payload: unknown) => void>>();
+  const listeners = new Map<string, Set<(event: NativeEvent) => void>>();
+  let nextListener = 1;
   const channels = new Map<number, (message: unknown) => void>();
   let nextChannel = 1;
 
@@ -34,7 +35,7 @@ export function installFakeBridge(commands: Record<string, FakeCommand> = {}): F
         return Promise.reject(error);
       }
     },
-    listen(event: string, handler: (payload: unknown) => void): Unlisten {
+    listen(event: string, handler: (event: NativeEvent) => void): Unlisten {
       const set = listeners.get(event) ?? new Set();
       set.add(handler);
       listeners.set(event, set);
@@ -51,7 +52,9 @@ export function installFakeBridge(commands: Record<string, FakeCommand> = {}): F
   holder.__VADIVARI_NATIVE__ = bridge;
   return {
     calls,
-    emit: (event, payload) => listeners.get(event)?.forEach((handler) => handler(payload)),
+    // Delivered the way the shell's page script delivers it: the name, a listener id and the payload.
+    emit: (event, payload) =>
+      listeners.get(event)?.forEach((handler) => handler({ event, id: nextListener++, payload })),
     send: (channelId, message) => channels.get(channelId)?.(message),
     uninstall: () => {
       delete holder.__VADIVARI_NATIVE__;

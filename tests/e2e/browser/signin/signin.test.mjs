@@ -20,7 +20,7 @@ function fakeShell() {
   const listeners = new Map();
   Object.defineProperty(window, "__shellCalls", { value: calls });
   Object.defineProperty(window, "__emitShellEvent", {
-    value: (event, payload) => listeners.get(event)?.forEach((handler) => handler(payload)),
+    value: (event, payload) => listeners.get(event)?.forEach((handler) => handler({ event, id: 1, payload })),
   });
   const answers = {
     token_get: null,
