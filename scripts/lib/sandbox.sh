@@ -2,15 +2,17 @@
 # Isolated environments for the tests: a private HOME and XDG folders, a private session bus with an unlocked
 # keyring, and an X server with a window manager. Nothing touches the real home folder or keyring.
 
+# vadivari_private_home: points HOME and the XDG folders of this shell at a new folder, kept in VADIVARI_SANDBOX.
+# Call it directly, not in $(...), or the exports stay in the subshell.
 vadivari_private_home() {
   local base
   base=$(mktemp -d /tmp/vadivari-home.XXXXXX)
+  VADIVARI_SANDBOX="$base"
   mkdir -p "$base/home/Downloads" "$base/data" "$base/config" "$base/cache" "$base/runtime"
   chmod 700 "$base/runtime"
   export HOME="$base/home" XDG_DATA_HOME="$base/data" XDG_CONFIG_HOME="$base/config"
   export XDG_CACHE_HOME="$base/cache" XDG_RUNTIME_DIR="$base/runtime" XDG_DOWNLOAD_DIR="$base/home/Downloads"
   printf 'XDG_DOWNLOAD_DIR="%s"\n' "$base/home/Downloads" >"$base/config/user-dirs.dirs"
-  echo "$base"
 }
 
 # vadivari_with_bus CMD...: runs CMD in a private session bus with an unlocked Secret Service keyring.

@@ -27,8 +27,18 @@ export async function storedToken() {
   throw new Error(`secret-tool lookup failed (${code}): ${stderr.trim()}`);
 }
 
-/** Removes the entry (none is fine), so each test file starts and ends signed out. */
+/**
+ * Removes the entry (none is fine), so each test file starts and ends signed out. The keyring daemon can answer a
+ * clear with "Object does not exist" when the item went away meanwhile (the program's own token_clear of an earlier
+ * test), so what counts is that no entry is left afterwards.
+ */
 export async function clearStoredToken() {
-  const { code, stderr } = await secretTool(["clear", ...entry]);
-  if (code !== 0 && stderr.trim() !== "") throw new Error(`secret-tool clear failed (${code}): ${stderr.trim()}`);
+  let last = "";
+  for (let attempt = 0; attempt < 3; attempt += 1) {
+    const { code, stderr } = await secretTool(["clear", ...entry]);
+    if (code === 0 || stderr.trim() === "") return;
+    last = `secret-tool clear failed (${code}): ${stderr.trim()}`;
+    if ((await storedToken()) === null) return;
+  }
+  throw new Error(last);
 }
