@@ -1,7 +1,9 @@
 // The application builder and the event loop with its ready sequence.
 #include "framework/app_builder.hpp"
+#include "framework/app_service.hpp"
 #include "framework/host_gtk.hpp"
 #include "framework/process_info.hpp"
+#include "framework/window_service.hpp"
 
 #include <cstdio>
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -82,6 +84,15 @@ Result<App> AppBuilder::build(AppContext context, BuildOptions options) && {
         if (auto set_up = service->setup(app, core->plugins); !set_up) {
             return error(std::string(service->name()) + ": " + set_up.error());
         }
+    }
+    // The framework's own commands: the application's and the calling window's.
+    const std::shared_ptr<Service> own_services[] = {std::make_shared<AppService>(gtk_theme_setter()),
+                                                     std::make_shared<WindowService>(gtk_window_controls(app))};
+    for (const auto& own : own_services) {
+        if (auto set_up = own->setup(app, core->plugins); !set_up) {
+            return error(std::string(own->name()) + ": " + set_up.error());
+        }
+        core->services.push_back(own);
     }
 
     if (!gtk_init_check(nullptr, nullptr)) {

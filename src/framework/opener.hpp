@@ -1,5 +1,7 @@
 #pragma once
-// The external opener: hands http, https, mailto and tel URLs to the system's default handler. No GTK here.
+// The external opener: hands http, https, mailto and tel URLs to the system's default handler, for the main
+// window's navigation policy and for the page ("plugin:opener|open_url"). Revealing files is refused: the
+// capability table gives the opener no paths. No GTK here.
 
 #include "core/result.hpp"
 #include "framework/service.hpp"
@@ -10,8 +12,8 @@
 
 namespace vv::fw {
 
-// The URL is parsed and its lower-cased scheme must be one of the four; it reaches xdg-open as one argument,
-// never through a shell.
+// The URL is parsed and its lower-cased scheme must be one of the four (http and https with a host); it reaches
+// xdg-open as one argument, never through a shell.
 bool is_openable_url(std::string_view url);
 Status open_with_system(const std::string& url);
 
@@ -22,7 +24,8 @@ public:
     explicit OpenerService(Opener opener = open_with_system) : m_opener(std::move(opener)) {}
 
     std::string_view name() const override { return "opener"; }
-    // Becomes the application's way out for external links (the main window's navigation policy).
+    // Becomes the application's way out for external links (the main window's navigation policy) and offers
+    // the page's commands.
     Status setup(const AppHandle& app, PluginCommands& commands) override;
 
 private:

@@ -1,4 +1,5 @@
-// The one place that includes X11 headers (Xlib's Status macro would clash with vv::Status elsewhere).
+// One of the two places that include X11 headers, with global_shortcut_x11_gtk.cpp (Xlib's Status macro would
+// clash with vv::Status elsewhere).
 #include "framework/host_gtk.hpp"
 
 #ifdef GDK_WINDOWING_X11

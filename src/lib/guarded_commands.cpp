@@ -1,6 +1,7 @@
 // The command handler: the guard in front of the dispatcher, with the services the command bodies use.
 #include "framework/app_core.hpp"
 #include "framework/command.hpp"
+#include "framework/dialog_service.hpp"
 #include "lib/commands/invoke.hpp"
 #include "lib/shell.hpp"
 #include "token/system_token_store.hpp"
@@ -27,6 +28,15 @@ fw::CommandHandler shell_command_handler() {
         std::call_once(shared->made, [&] {
             fw::AppCore& core = request.app.core();
             shared->services.emplace(commands::CommandServices{core.pool, core.states, shared->token_store});
+            // The project picker's folder dialog, built on the main thread while the pool thread waits.
+            shared->services->folder_dialog = [app = request.app](const code::FolderDialogRequest& asked)
+                -> Result<std::optional<std::filesystem::path>> {
+                auto* dialogs = app.service<fw::DialogService>();
+                if (!dialogs) {
+                    return error(commands::kNoFolderDialogText);
+                }
+                return dialogs->pick_folder(app, asked.title, asked.parent_label, asked.start_folder);
+            };
         });
         return commands::invoke_guard(request, *shared->services);
     };

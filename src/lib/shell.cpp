@@ -36,7 +36,7 @@ void run_shell(ShellParts parts) {
     builder.service(std::make_shared<fw::SingleInstanceService>(single_instance_callback))
         .service(std::make_shared<fw::OpenerService>(parts.opener))
         .service(std::make_shared<fw::DeepLinkService>())
-        .service(std::make_shared<fw::DialogService>())
+        .service(std::make_shared<fw::DialogService>(fw::gtk_dialog_backend()))
         .service(std::make_shared<fw::FileSystemService>())
         .manage(std::make_shared<vornwork::WorkState>())
         .manage(std::make_shared<code::CodeState>())
