@@ -1,0 +1,160 @@
+#!/usr/bin/env node
+// A long conversation in Chromium: opening a thread of 300 messages, scrolling it from its end to its top, and
+// streaming a 100 KiB reply at its end, in the chat's own message list against a minimal react-markdown list. For
+// each: the time to the first paint of the thread, the longest frame while scrolling and while streaming, and the
+// page's JS heap; each figure is the median over the runs, and the ratios are ours / baseline. Asserts nothing.
+//
+//   node bench/chat/threadScroll.mjs [--messages 300] [--reply-kib 100] [--runs 5] [--delta 256] [--interval 8] [--step 600]
+
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { launchChromium } from "../../tests/e2e/browser/lib/chromium.mjs";
+import { startTestPage } from "../../tests/e2e/browser/chat/lib/testPage.mjs";
+import { markdownAnswer } from "./corpus.mjs";
+
+const here = fileURLToPath(new URL(".", import.meta.url));
+
+function option(name, fallback) {
+  const at = process.argv.indexOf(`--${name}`);
+  return Number(at > 0 ? process.argv[at + 1] : fallback);
+}
+
+const messageCount = option("messages", 300);
+const replyKib = option("reply-kib", 100);
+const runs = option("runs", 5);
+const deltaChars = option("delta", 256);
+const intervalMs = option("interval", 8);
+const stepPx = option("step", 600);
+
+/**
+ * The conversation and the reply, cut from one corpus so that no formula or code block repeats between them: the
+ * replies of the thread take one section each (every tenth takes three), the streamed reply the sections after.
+ */
+function conversation() {
+  const sections = markdownAnswer((messageCount * 1.5 + replyKib * 1.2) * 1024).split(/\n(?=## Parte )/);
+  const messages = [];
+  let next = 0;
+  const at = new Date("2026-03-02T09:00:00Z").getTime();
+  for (let i = 0; i < messageCount; i++) {
+    const user = i % 2 === 0;
+    const turn = Math.floor(i / 2);
+    const text = user
+      ? `Pergunta ${turn + 1}: podes analisar o caso seguinte e mostrar as contas, com o código em Python e em TypeScript?`
+      : sections.slice(next, (next += turn % 10 === 9 ? 3 : 1)).join("\n");
+    messages.push({
+      id: `m${i + 1}`,
+      conversationId: "c1",
+      parentId: i === 0 ? null : `m${i}`,
+      role: user ? "user" : "assistant",
+      content: [{ type: "text", text }],
+      text,
+      model: user ? null : "vorn/orvan-2",
+      status: "complete",
+      inputTokens: user ? 0 : 1200,
+      outputTokens: user ? 0 : Math.ceil(text.length / 4),
+      costUsd: 0,
+      error: null,
+      generationMs: user ? null : 4200,
+      createdAt: new Date(at + i * 60_000).toISOString(),
+    });
+  }
+  const reply = [];
+  let bytes = 0;
+  while (bytes < replyKib * 1024 && next < sections.length) {
+    reply.push(sections[next]);
+    bytes += Buffer.byteLength(sections[next++]) + 1;
+  }
+  return { messages, reply: reply.join("\n") };
+}
+
+const { messages, reply } = conversation();
+const site = await startTestPage(join(here, "threadScrollPage.tsx"), { title: "Medições de uma conversa longa" });
+const browser = await launchChromium();
+
+/** The JS heap in use after a full garbage collection, in MiB. */
+async function heapMiB(cdp) {
+  await cdp.send("HeapProfiler.collectGarbage");
+  const { usedSize } = await cdp.send("Runtime.getHeapUsage");
+  return usedSize / (1024 * 1024);
+}
+
+async function measure(mode) {
+  const page = await browser.context.newPage();
+  try {
+    await page.goto(site.url);
+    await page.waitForFunction(() => window.threadBench !== undefined);
+    await page.evaluate(() => window.threadBench.warmUp());
+    const cdp = await browser.context.newCDPSession(page);
+    await cdp.send("Performance.enable");
+    const taskMs = async () => (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value * 1000;
+
+    const opened = await page.evaluate(({ chosen, thread }) => window.threadBench.open(chosen, thread), { chosen: mode, thread: messages });
+    if (opened.shown < messages.length) throw new Error(`${mode}: only ${opened.shown} of ${messages.length} messages shown`);
+    const heapOpen = await heapMiB(cdp);
+    const scrolled = await page.evaluate((step) => window.threadBench.scroll(step), stepPx);
+    const before = await taskMs();
+    const streamed = await page.evaluate((options) => window.threadBench.stream(options), { text: reply, deltaChars, intervalMs });
+    const streamTaskMs = (await taskMs()) - before;
+    const heapStream = await heapMiB(cdp);
+    return {
+      firstPaintMs: opened.firstPaintMs,
+      heapOpenMiB: heapOpen,
+      scrollLongestMs: scrolled.longestFrameMs,
+      scrollMeanMs: scrolled.wallMs / Math.max(1, scrolled.frames),
+      scrolledPx: scrolled.scrolledPx,
+      streamLongestMs: streamed.longestWhileStreamingMs,
+      finishingFrameMs: streamed.finishingFrameMs,
+      streamTaskMs,
+      streamWallMs: streamed.wallMs,
+      deltas: streamed.deltas,
+      heapStreamMiB: heapStream,
+    };
+  } finally {
+    await page.close();
+  }
+}
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+
+const figures = [
+  ["time to first paint of the thread", "firstPaintMs", "ms"],
+  ["JS heap with the thread open", "heapOpenMiB", "MiB"],
+  ["longest frame while scrolling", "scrollLongestMs", "ms"],
+  ["mean frame while scrolling", "scrollMeanMs", "ms"],
+  ["longest frame while streaming", "streamLongestMs", "ms"],
+  ["the frame that shows it finished", "finishingFrameMs", "ms"],
+  ["main-thread time while streaming", "streamTaskMs", "ms"],
+  ["wall time of the stream", "streamWallMs", "ms"],
+  ["JS heap after the streamed reply", "heapStreamMiB", "MiB"],
+];
+
+try {
+  const threadKib = messages.reduce((sum, message) => sum + Buffer.byteLength(message.text), 0) / 1024;
+  console.log(
+    `A thread of ${messages.length} messages (${threadKib.toFixed(0)} KiB of Markdown with math, code and tables), ` +
+      `scrolled ${stepPx} px per frame; then a ${(Buffer.byteLength(reply) / 1024).toFixed(0)} KiB reply streamed at its end ` +
+      `in pieces of ${deltaChars} characters every ${intervalMs} ms. Median of ${runs} runs, a fresh page each ` +
+      `(Chromium ${browser.context.browser()?.version() ?? ""}).`,
+  );
+  const results = { ours: [], baseline: [] };
+  for (let run = 0; run < runs; run++) {
+    // The order alternates, so that neither side always runs on a warmer browser.
+    for (const mode of run % 2 === 0 ? ["ours", "baseline"] : ["baseline", "ours"]) results[mode].push(await measure(mode));
+  }
+  const scrolled = median(results.ours.map((result) => result.scrolledPx));
+  console.log(`\nThe thread is ${scrolled.toFixed(0)} px high in ours, ${median(results.baseline.map((r) => r.scrolledPx)).toFixed(0)} px in the baseline.`);
+  console.log(`\n${"".padEnd(36)} ${"MessageList".padStart(12)} ${"react-markdown".padStart(15)} ${"ours / baseline".padStart(16)}`);
+  for (const [label, key, unit] of figures) {
+    const ours = median(results.ours.map((result) => result[key]));
+    const theirs = median(results.baseline.map((result) => result[key]));
+    const shown = (value) => `${value.toFixed(unit === "MiB" ? 1 : 0)} ${unit}`;
+    console.log(`${label.padEnd(36)} ${shown(ours).padStart(12)} ${shown(theirs).padStart(15)} ${`${(ours / theirs).toFixed(2)}×`.padStart(16)}`);
+  }
+} finally {
+  await browser.close();
+  await site.close();
+}
