@@ -36,7 +36,7 @@ describe("exchangeLoginCode", () => {
     ["no token", () => Response.json({}), signInTexts.exchangeIncomplete],
     ["JSON null", () => Response.json(null), signInTexts.exchangeIncomplete],
     ["a body that is not JSON", () => new Response("ok", { status: 200 }), signInTexts.exchangeIncomplete],
-  ])("answered %s throws the Part's text", async (_name, answer, text) => {
+  ])("answered %s throws its sign-in text", async (_name, answer, text) => {
     const failure = await exchangeLoginCode(base, code, pending, new AbortController().signal, recordingFetch(answer).fetch).catch(
       (error: unknown) => error,
     );

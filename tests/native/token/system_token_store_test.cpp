@@ -93,7 +93,7 @@ TEST(LockedKeyring, TheLegacyTokenIsAnsweredAndKeptAndSavingFailsWithTheKeyringT
 }
 
 // Runs where no session bus can be reached.
-TEST(NoSessionBus, EveryOperationFailsAndTheBodiesFallBackAsSpecified) {
+TEST(NoSessionBus, EveryOperationFailsAndTheBodiesFallBackToTheLegacyFile) {
     SystemTokenStore store;
     EXPECT_FALSE(store.get().ok());
     EXPECT_FALSE(store.set(kToken).ok());
