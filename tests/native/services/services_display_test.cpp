@@ -3,6 +3,7 @@
 // tray icon in a tray host (trayer), a loopback update feed.
 
 #include "child_process.hpp"
+#include "test_sandbox.hpp"
 #include "core/json.hpp"
 #include "loopback_server.hpp"
 #include "minisign_signer.hpp"
@@ -28,45 +29,16 @@ using vv::testing::command_output;
 
 constexpr auto kStartTimeout = 30s;
 
-// A private home, data, cache and runtime folder: its own single instance, storage and Downloads.
-class Sandbox {
+// The fixture's own private folders, with the page it opens.
+class Sandbox : public vv::testing::TestSandbox {
 public:
-    Sandbox() {
-        static int n = 0;
-        root = fs::temp_directory_path() /
-               ("vv-services-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-        fs::remove_all(root);
-        for (const char* dir :
-             {"home/Downloads", "home/Documentos", "data", "config", "cache", "runtime", "app"}) {
-            fs::create_directories(root / dir);
-        }
-        ::chmod((root / "runtime").c_str(), 0700);
-        std::ofstream(root / "config" / "user-dirs.dirs")
-            << "XDG_DOWNLOAD_DIR=\"" << (root / "home" / "Downloads").string() << "\"\n";
-    }
-    ~Sandbox() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
+    Sandbox() : TestSandbox("vv-services-", {"home/Documentos", "app"}) {}
 
-    std::map<std::string, std::string> env(const std::string& page,
-                                           std::map<std::string, std::string> more) const {
-        std::map<std::string, std::string> e = {
-            {"HOME", (root / "home").string()},
-            {"XDG_DATA_HOME", (root / "data").string()},
-            {"XDG_CONFIG_HOME", (root / "config").string()},
-            {"XDG_CACHE_HOME", (root / "cache").string()},
-            {"XDG_RUNTIME_DIR", (root / "runtime").string()},
-            {"SERVICES_FIXTURE_PAGES", SERVICES_FIXTURE_PAGES},
-            {"SERVICES_FIXTURE_PAGE", page},
-        };
-        for (auto& [k, v] : more) {
-            e[k] = v;
-        }
-        return e;
+    std::map<std::string, std::string> env(const std::string& page, std::map<std::string, std::string> more) const {
+        more.emplace("SERVICES_FIXTURE_PAGES", SERVICES_FIXTURE_PAGES);
+        more.emplace("SERVICES_FIXTURE_PAGE", page);
+        return TestSandbox::env(std::move(more));
     }
-
-    fs::path root;
 };
 
 std::unique_ptr<ChildProcess> start(const Sandbox& sandbox, const std::string& page = "index.html",

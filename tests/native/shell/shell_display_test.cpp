@@ -2,6 +2,7 @@
 // test display, driven from outside as a user or a second start would.
 
 #include "child_process.hpp"
+#include "test_sandbox.hpp"
 #include "core/json.hpp"
 
 #include <chrono>
@@ -22,42 +23,17 @@ using vv::testing::command_output;
 
 constexpr auto kStartTimeout = 30s;
 
-// A private home, data, cache and runtime folder for one test: its own single instance and storage.
-class Sandbox {
+// The fixture's own private folders, with the page it opens.
+class Sandbox : public vv::testing::TestSandbox {
 public:
-    Sandbox() {
-        static int n = 0;
-        root = fs::temp_directory_path() /
-               ("vv-shell-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-        fs::remove_all(root);
-        for (const char* dir : {"home/Downloads", "data", "config", "cache", "runtime"}) {
-            fs::create_directories(root / dir);
-        }
-        ::chmod((root / "runtime").c_str(), 0700);
-    }
-    ~Sandbox() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
+    Sandbox() : TestSandbox("vv-shell-") {}
 
     std::map<std::string, std::string> env(const std::string& page = "index.html",
                                            std::map<std::string, std::string> more = {}) const {
-        std::map<std::string, std::string> e = {
-            {"HOME", (root / "home").string()},
-            {"XDG_DATA_HOME", (root / "data").string()},
-            {"XDG_CONFIG_HOME", (root / "config").string()},
-            {"XDG_CACHE_HOME", (root / "cache").string()},
-            {"XDG_RUNTIME_DIR", (root / "runtime").string()},
-            {"SHELL_FIXTURE_PAGES", SHELL_FIXTURE_PAGES},
-            {"SHELL_FIXTURE_PAGE", page},
-        };
-        for (auto& [k, v] : more) {
-            e[k] = v;
-        }
-        return e;
+        more.emplace("SHELL_FIXTURE_PAGES", SHELL_FIXTURE_PAGES);
+        more.emplace("SHELL_FIXTURE_PAGE", page);
+        return TestSandbox::env(std::move(more));
     }
-
-    fs::path root;
 };
 
 std::unique_ptr<ChildProcess> start(const Sandbox& sandbox, const std::string& page = "index.html",

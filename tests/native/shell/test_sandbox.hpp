@@ -1,0 +1,58 @@
+#pragma once
+// A private home, data, config, cache and runtime folder for one test program: its own single instance, storage,
+// keyring folder and Downloads, removed when the test ends.
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace vv::testing {
+
+class TestSandbox {
+public:
+    explicit TestSandbox(const std::string& prefix, std::initializer_list<const char*> extra_dirs = {}) {
+        namespace fs = std::filesystem;
+        static int n = 0;
+        root = fs::temp_directory_path() / (prefix + std::to_string(::getpid()) + "-" + std::to_string(n++));
+        fs::remove_all(root);
+        for (const char* dir : {"home/Downloads", "data", "config", "cache", "runtime"}) {
+            fs::create_directories(root / dir);
+        }
+        for (const char* dir : extra_dirs) {
+            fs::create_directories(root / dir);
+        }
+        ::chmod((root / "runtime").c_str(), 0700);
+        std::ofstream(root / "config" / "user-dirs.dirs")
+            << "XDG_DOWNLOAD_DIR=\"" << (root / "home" / "Downloads").string() << "\"\n";
+    }
+    TestSandbox(const TestSandbox&) = delete;
+    TestSandbox& operator=(const TestSandbox&) = delete;
+    ~TestSandbox() {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+
+    // The home and XDG variables pointing into the sandbox, with `more` on top.
+    std::map<std::string, std::string> env(std::map<std::string, std::string> more = {}) const {
+        std::map<std::string, std::string> e = {
+            {"HOME", (root / "home").string()},
+            {"XDG_DATA_HOME", (root / "data").string()},
+            {"XDG_CONFIG_HOME", (root / "config").string()},
+            {"XDG_CACHE_HOME", (root / "cache").string()},
+            {"XDG_RUNTIME_DIR", (root / "runtime").string()},
+        };
+        for (auto& [k, v] : more) {
+            e[k] = v;
+        }
+        return e;
+    }
+
+    std::filesystem::path root;
+};
+
+} // namespace vv::testing
