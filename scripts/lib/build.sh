@@ -7,9 +7,24 @@ VADIVARI_ASAN_DIR="${VADIVARI_ASAN_DIR:-$VADIVARI_ROOT/build-asan}"
 
 vadivari_jobs() { nproc 2>/dev/null || echo 2; }
 
+# The update-feed key pair of the test build, made once per build folder; the tests sign their packages with its
+# secret half (no password) and the build trusts its public half. Prints the configuration's Base64 of the
+# public-key file.
+vadivari_update_test_key() {
+  local dir="$VADIVARI_BUILD_DIR/update-test-key"
+  if [ ! -s "$dir/minisign.pub" ] || [ ! -s "$dir/minisign.key" ]; then
+    rm -rf "$dir" && mkdir -p "$dir" && chmod 700 "$dir" &&
+      minisign -G -W -p "$dir/minisign.pub" -s "$dir/minisign.key" </dev/null >/dev/null || return 1
+  fi
+  base64 -w0 "$dir/minisign.pub"
+}
+
 vadivari_build() {
+  local pubkey
+  pubkey=$(vadivari_update_test_key) || return 1
   cmake -S "$VADIVARI_ROOT" -B "$VADIVARI_BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVADIVARI_TEST_BUILD=ON -DVADIVARI_SERVICE_URL="http://127.0.0.1:$VADIVARI_STANDIN_PORT" >/dev/null &&
+    -DVADIVARI_TEST_BUILD=ON -DVADIVARI_SERVICE_URL="http://127.0.0.1:$VADIVARI_STANDIN_PORT" \
+    -DVADIVARI_UPDATER_PUBKEY="$pubkey" >/dev/null &&
     cmake --build "$VADIVARI_BUILD_DIR" -j "$(vadivari_jobs)"
 }
 

@@ -238,6 +238,45 @@ describe("tasks run by the service", () => {
   });
 });
 
+describe("the desktop update feed", () => {
+  const release = {
+    version: "0.6.0",
+    notes: "Correções",
+    platform: "linux-x86_64",
+    file: "vadivari-0.6.0",
+    package: Buffer.from("#!/bin/sh\n").toString("base64"),
+    signature: Buffer.from("untrusted comment: x\n").toString("base64"),
+  };
+
+  it("offers nothing until a release is published, then its manifest and package without a token", async () => {
+    assert.equal((await fetch(`${standin.url}/descargas/desktop/latest.json`)).status, 204);
+    assert.equal((await postJson("/__standin/release", release)).status, 204);
+    const manifest = await (await fetch(`${standin.url}/descargas/desktop/latest.json`)).json();
+    assert.equal(manifest.version, "0.6.0");
+    assert.equal(manifest.notes, "Correções");
+    assert.deepEqual(manifest.platforms, {
+      "linux-x86_64": { url: `${standin.url}/descargas/desktop/vadivari-0.6.0`, signature: release.signature },
+    });
+    const bytes = await readAll(await fetch(manifest.platforms["linux-x86_64"].url));
+    assert.equal(bytes.toString(), "#!/bin/sh\n");
+    assert.equal((await fetch(`${standin.url}/descargas/desktop/outro`)).status, 404);
+    assert.equal((await call("/__standin/release", { method: "DELETE" })).status, 204);
+    assert.equal((await fetch(`${standin.url}/descargas/desktop/latest.json`)).status, 204);
+  });
+
+  for (const [name, change] of [
+    ["a missing signature", { signature: undefined }],
+    ["a package name with a slash", { file: "../x" }],
+    ["the manifest's own name", { file: "latest.json" }],
+    ["a platform that is not os-arch", { platform: "linux" }],
+  ]) {
+    it(`refuses ${name}`, async () => {
+      assert.equal((await postJson("/__standin/release", { ...release, ...change })).status, 400);
+      assert.equal((await fetch(`${standin.url}/descargas/desktop/latest.json`)).status, 204);
+    });
+  }
+});
+
 describe("the command line", () => {
   const script = fileURLToPath(new URL("./server.mjs", import.meta.url));
 

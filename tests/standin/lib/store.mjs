@@ -33,6 +33,8 @@ export function createStore() {
     schedules: new Map(),
     savedSessions: new Map(),
     preferences: { modoAprovacao: "manual", planoAntes: false, notificar: true, sites: [], ferramentas: [] },
+    /** The desktop release the update feed offers (routes/updates.mjs), none at first. */
+    release: null,
     /** Listeners of task changes, by task id (the event and live streams). */
     taskListeners: new Map(),
   };

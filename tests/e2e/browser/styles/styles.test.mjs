@@ -1144,6 +1144,57 @@ describe("overlays", () => {
     ]);
   });
 
+  test("the update banner floats at the bottom right under the toasts, its buttons on one line", async () => {
+    const p = await page("app-frame");
+    await expectProbes(p, {}, [
+      { sel: "#banner", prop: "position", want: "fixed" },
+      { sel: "#banner", prop: "z-index", want: "60" },
+      { sel: "#banner", prop: "@right", want: 1084 },
+      { sel: "#banner", prop: "@bottom", want: 744 },
+      { sel: "#banner", prop: "display", want: "flex" },
+      { sel: "#banner", prop: "align-items", want: "center" },
+      { sel: "#banner", prop: "column-gap", want: "10.4px" },
+      { sel: "#banner", prop: "padding", want: "11.2px 12.8px" },
+      { sel: "#banner", prop: "font-size", want: "12.8px" },
+      { sel: "#banner", prop: "max-width", want: "416px" },
+      { sel: "#banner", prop: "border-top-left-radius", want: "10px" },
+      { sel: "#banner", prop: "box-shadow", want: "0 12px 32px #00000029", css: true },
+      { sel: "#banner", prop: "backdrop-filter", want: "blur(18px)" },
+      { sel: "#banner-text", prop: "flex-direction", want: "column" },
+      { sel: "#banner-text", prop: "row-gap", want: "1.6px" },
+      { sel: "#banner-text", prop: "min-width", want: "0px" },
+      { sel: "#banner-action", prop: "padding", want: "6.4px 10.4px" },
+      { sel: "#banner-action", prop: "border-top-style", want: "none" },
+      { sel: "#banner-action", prop: "border-top-left-radius", want: "8.8px" },
+      { sel: "#banner-action", prop: "font-size", want: "12.16px" },
+      { sel: "#banner-action", prop: "font-weight", want: "600" },
+      { sel: "#banner-later", prop: "white-space", want: "nowrap" },
+      { sel: "#banner-later", prop: "border-top-width", want: "1px" },
+      // inline-flex, blockified as an item of the banner's row.
+      { sel: "#banner-close", prop: "display", want: "flex" },
+      { sel: "#banner-close", prop: "padding", want: "4.8px" },
+    ]);
+    // A narrow window keeps the card 1rem from both sides.
+    await setState(p, { width: 360 });
+    const narrow = await p.evaluate(() => {
+      const r = document.getElementById("banner").getBoundingClientRect();
+      return { left: r.left, right: innerWidth - r.right };
+    });
+    assert.ok(narrow.left >= 16 && narrow.right === 16, `the narrow card sits at ${JSON.stringify(narrow)}`);
+    await expectColours(p, [
+      { sel: "#banner", prop: "background-color", want: "--popover" },
+      { sel: "#banner", prop: "color", want: "--popover-foreground" },
+      { sel: "#banner", prop: "border-top-color", want: "--border" },
+      { sel: "#banner-line", prop: "color", want: "--muted-foreground" },
+      { sel: "#banner-action", prop: "background-color", want: "--primary" },
+      { sel: "#banner-action", prop: "color", want: "--primary-foreground" },
+      { sel: "#banner-later", prop: "background-color", want: "transparent" },
+      { sel: "#banner-later", prop: "color", want: "--foreground" },
+      { sel: "#banner-later", prop: "border-top-color", want: "--border" },
+      { sel: "#banner-close", prop: "border-top-color", want: "--border" },
+    ]);
+  });
+
   test("the offline screen fills the window content with its card", async () => {
     const p = await page("base");
     await expectProbes(p, {}, [

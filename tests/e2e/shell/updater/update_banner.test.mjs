@@ -1,0 +1,94 @@
+// The update banner of the real test build against the stand-in's feed: a newer version signed with the key the
+// build trusts is offered, downloaded, verified and written over the program. The program runs from a copy, so
+// the install replaces that copy and never the build's executable.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { copyFileSync, existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
+import { arch } from "node:os";
+import { join } from "node:path";
+import { buildDir, programBinary } from "../lib/paths.mjs";
+import { createSandbox } from "../lib/sandbox.mjs";
+import { startServiceStandin } from "../lib/standin.mjs";
+import { launchApp, waitFor } from "../lib/webdriver.mjs";
+
+// scripts/lib/build.sh makes this key pair for the build folder and bakes its public half into the build.
+const secretKey = join(buildDir, "update-test-key", "minisign.key");
+const newProgram = "#!/bin/sh\necho 'vadivari 0.6.0'\n";
+const platform = `linux-${{ x64: "x86_64", arm64: "aarch64" }[arch()] ?? arch()}`;
+
+let home;
+let standin;
+let app;
+let installed;
+
+/** Signs `bytes` with the build's test key; answers the signature file's Base64, as the feed carries it. */
+function signWithBuildKey(bytes, dir) {
+  if (!existsSync(secretKey)) throw new Error(`no update test key at ${secretKey}: build with scripts/lib/build.sh`);
+  const file = join(dir, "package");
+  writeFileSync(file, bytes);
+  execFileSync("minisign", ["-S", "-s", secretKey, "-m", file, "-x", `${file}.minisig`, "-t", "vadivari 0.6.0"], {
+    stdio: ["ignore", "ignore", "inherit"],
+  });
+  return readFileSync(`${file}.minisig`).toString("base64");
+}
+
+// The banner's title, line and buttons, or null while there is none.
+const bannerParts = () =>
+  app.execute(`
+    const banner = document.querySelector(".vn-atualizacao");
+    return banner && [...banner.querySelectorAll("strong, small, button")].map((part) => part.textContent);`);
+
+before(async () => {
+  home = createSandbox("vv-update-");
+  const bin = join(home.root, "bin");
+  mkdirSync(bin);
+  installed = join(bin, "vadivari");
+  copyFileSync(programBinary, installed);
+  standin = await startServiceStandin();
+  const published = await fetch(`${standin.url}/__standin/release`, {
+    method: "POST",
+    headers: { "content-type": "application/json" },
+    body: JSON.stringify({
+      version: "0.6.0",
+      notes: "Correções",
+      platform,
+      file: "vadivari-0.6.0",
+      package: Buffer.from(newProgram).toString("base64"),
+      signature: signWithBuildKey(Buffer.from(newProgram), home.root),
+    }),
+  });
+  assert.equal(published.status, 204);
+  app = await launchApp({ sandbox: home, binary: installed });
+});
+
+after(async () => {
+  await app?.close();
+  await standin?.close();
+  home?.remove();
+});
+
+test("a newer signed version on the feed brings up the banner and the title bar's button", async () => {
+  // The quiet check runs a few seconds after start.
+  const parts = await waitFor(bannerParts, { timeoutMs: 20_000, message: "the update banner" });
+  assert.deepEqual(parts, ["Nova versão disponível", "VadiVari 0.6.0", "Atualizar", "Agora não"]);
+  const button = await app.find(".vn-window-acessorio .vn-botao-atualizar");
+  assert.ok(button, "the title bar offers the update too");
+  const checks = standin.log.filter((entry) => entry.path === "/descargas/desktop/latest.json");
+  assert.equal(checks.length, 1, "one check");
+  assert.equal(checks[0].headers["x-vorn-client"], "vadivari-desktop/0.5.8 (linux)");
+  await app.screenshot("update-banner-available");
+});
+
+test("Atualizar downloads the package, verifies it and installs it over the program", async () => {
+  await app.click(await app.find(".vn-atualizacao .vn-atualizacao-acao"));
+  const parts = await waitFor(async () => {
+    const now = await bannerParts();
+    return now?.[0].startsWith("Versão") && now;
+  }, { timeoutMs: 20_000, message: "the installed state" });
+  assert.deepEqual(parts, ["Versão 0.6.0 instalada", "Reinicia para a começares a usar.", "Reiniciar agora", "Mais tarde"]);
+  assert.equal(readFileSync(installed, "utf8"), newProgram);
+  assert.ok(statSync(installed).mode & 0o100, "the new program can be run");
+  assert.equal(readFileSync(programBinary).subarray(0, 4).toString("latin1"), "\x7fELF", "the build's own file untouched");
+  await app.screenshot("update-banner-installed");
+});
