@@ -27,7 +27,8 @@ std::vector<std::string> restart_arguments(const AppCore& core) {
     return args;
 }
 
-void restart_now(AppCore& core) {
+void restart_now(const std::shared_ptr<AppCore>& core_ptr) {
+    AppCore& core = *core_ptr;
     for (auto it = core.services.rbegin(); it != core.services.rend(); ++it) {
         (*it)->release();
     }
@@ -40,6 +41,11 @@ void restart_now(AppCore& core) {
     std::fflush(nullptr);
     ::execv(core.executable.c_str(), argv.data());
     std::fprintf(stderr, "restart failed: %s\n", std::strerror(errno));
+    // Still this program: the services take back what they gave up for the new one.
+    const AppHandle app(core_ptr);
+    for (const auto& service : core.services) {
+        service->reclaim(app);
+    }
 }
 
 } // namespace
@@ -136,7 +142,7 @@ void AppHandle::exit(int code) const {
 
 void AppHandle::restart() const {
     auto core_ptr = m_core;
-    (void)post_to_main([core_ptr] { restart_now(*core_ptr); });
+    (void)post_to_main([core_ptr] { restart_now(core_ptr); });
 }
 
 WindowRef::WindowRef(AppHandle app, std::string label) : m_app(std::move(app)), m_label(std::move(label)) {}

@@ -39,6 +39,9 @@ public:
     // Runs before the process replaces itself (restart) or ends, in reverse registration order: give back
     // what a new process needs.
     virtual void release() {}
+    // Runs on the main thread when a restart's exec failed and this process goes on, in registration order:
+    // take back what release gave up.
+    virtual void reclaim(const AppHandle& app) { (void)app; }
 };
 
 } // namespace vv::fw

@@ -19,6 +19,10 @@ SingleInstanceService::SingleInstanceService(Callback callback, std::function<vo
 }
 
 Status SingleInstanceService::setup(const AppHandle& app, PluginCommands&) {
+    return acquire(app);
+}
+
+Status SingleInstanceService::acquire(const AppHandle& app) {
     auto path = instance_socket_path(app.context().identifier);
     if (!path) {
         return std::move(path).take_error();
@@ -45,6 +49,15 @@ Status SingleInstanceService::setup(const AppHandle& app, PluginCommands&) {
 void SingleInstanceService::release() {
     if (m_listener) {
         m_listener->release();
+    }
+}
+
+// Without this a process whose restart failed would run on unseen by later starts, which would each become a
+// second instance.
+void SingleInstanceService::reclaim(const AppHandle& app) {
+    m_listener.reset();
+    if (auto acquired = acquire(app); !acquired) {
+        std::fprintf(stderr, "single instance lost after a failed restart: %s\n", acquired.error().c_str());
     }
 }
 

@@ -24,8 +24,11 @@ public:
     std::string_view name() const override { return "single-instance"; }
     Status setup(const AppHandle& app, PluginCommands& commands) override;
     void release() override;
+    void reclaim(const AppHandle& app) override;
 
 private:
+    Status acquire(const AppHandle& app);
+
     Callback m_callback;
     std::function<void()> m_end_process;
     std::unique_ptr<InstanceListener> m_listener;

@@ -248,6 +248,33 @@ TEST(ShellStorage, LocalStorageSurvivesARestartAndTheRestartedProgramIsTheInstan
     EXPECT_TRUE(app->running());
 }
 
+TEST(ShellStorage, AFailedRestartKeepsTheProgramRunningAsTheInstance) {
+    Sandbox sandbox;
+    // A copy to run from, which the test can break without touching the build's own file.
+    const fs::path copy = sandbox.root / "fixture-copy";
+    fs::copy_file(SHELL_FIXTURE, copy);
+    fs::permissions(copy, fs::perms(0755));
+    auto app = std::make_unique<ChildProcess>(std::vector<std::string>{copy.string()},
+                                              sandbox.env("index.html?restart-on-link"));
+    report_with(*app, "ready");
+    {
+        // Executable, but no format the kernel runs: exec fails with ENOEXEC.
+        const fs::path broken = sandbox.root / "broken";
+        std::ofstream(broken) << "not a program\n";
+        fs::permissions(broken, fs::perms(0755));
+        fs::rename(broken, copy);
+    }
+    auto asking = start(sandbox, "index.html", {"kelvadore://auth?state=s&code=r"});
+    EXPECT_EQ(asking->wait_exit(kStartTimeout), 0) << asking->stderr_text();
+    report_with(*app, "deepLink");
+    ASSERT_TRUE(wait_until([&] { return app->stderr_text().find("restart failed") != std::string::npos; }));
+    EXPECT_TRUE(app->running());
+    // Later starts still find it and hand over instead of becoming a second instance.
+    auto later = start(sandbox);
+    EXPECT_EQ(later->wait_exit(kStartTimeout), 0) << later->stderr_text();
+    EXPECT_TRUE(app->running());
+}
+
 TEST(ShellExit, TheLoopEndsWithTheAskedCodeAndGivesBackTheInstanceSocket) {
     Sandbox sandbox;
     auto app = start(sandbox, "exit.html");
