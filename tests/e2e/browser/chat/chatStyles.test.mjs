@@ -470,7 +470,7 @@ describe("wide tables and math", () => {
       { sel: "#answer .vn-table th", prop: "color", want: "--muted-foreground" },
       { sel: "#answer .vn-table tbody tr:nth-child(2)", prop: "background-color", want: "--muted 28%" },
       { sel: "#answer .vn-table tbody tr:nth-child(1)", prop: "background-color", want: "transparent" },
-      { sel: "#answer .vn-table-wrap", prop: "--vn-table-cap", want: "--background", colour: true },
+      { sel: "#answer .vn-table-wrap", prop: "--vn-table-cap", want: "--sidebar", colour: true },
       { sel: "#answer .vn-table-wrap", state: "focus", prop: "border-top-color", want: "--foreground 25% over --border" },
     ]);
   });
@@ -507,7 +507,7 @@ describe("wide tables and math", () => {
     await setState(p, { width: 1100 });
   });
 
-  test("a scroll shadow shows only on a side where content is hidden", async () => {
+  test("a scroll shadow shows only on a side where content is hidden; elsewhere the edge is the thread's colour", async () => {
     const p = await page();
     await setState(p, { theme: "light", scheme: "light", width: 1100 });
     for (const [name, sel, scroll, want] of [
@@ -518,6 +518,10 @@ describe("wide tables and math", () => {
     ]) {
       const shades = await edgeShades(p, sel, scroll);
       assert.deepEqual({ left: shades.left > 8, right: shades.right > 8 }, want, `a table ${name}: ${JSON.stringify(shades)}`);
+      // A cap in any other colour than what lies behind would show as a band, lighter or darker.
+      for (const side of ["left", "right"]) {
+        if (!want[side]) assert.ok(Math.abs(shades[side]) <= 2, `a table ${name}: the ${side} edge differs by ${shades[side]}`);
+      }
     }
   });
 
@@ -558,7 +562,7 @@ describe("wide tables and math", () => {
       { sel: "#answer .katex-error", prop: "text-decoration-color", want: "--destructive" },
       { sel: "#streaming-answer .vn-math-cru", prop: "background-color", want: "--muted" },
       { sel: "#streaming-answer .vn-math-cru", prop: "color", want: "--muted-foreground" },
-      { sel: "#answer .vn-math-bloco", prop: "--vn-math-cap", want: "--background", colour: true },
+      { sel: "#answer .vn-math-bloco", prop: "--vn-math-cap", want: "--sidebar", colour: true },
     ]);
   });
 });

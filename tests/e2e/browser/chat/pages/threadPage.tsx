@@ -285,10 +285,10 @@ function Modal() {
 
 const view = new URLSearchParams(location.search).get("view") ?? "thread";
 
-// The thread on the page colour, which the scroll caps of wide content are drawn in.
+// The thread stands on the shell's colour, as in the chat screen; the scroll caps of wide content must match it.
 createRoot(document.getElementById("root")!).render(
   <div className="vn-shell" id="shell" style={{ height: "100%" }}>
-    <main className="vn-main" id="main" style={{ background: "var(--background)" }}>
+    <main className="vn-main" id="main">
       {view === "welcome" ? <Welcome /> : view === "modal" ? <Modal /> : <Thread />}
     </main>
   </div>,
