@@ -74,6 +74,65 @@ describe("MessageList", () => {
     expect(document.querySelector(".vn-streaming")?.textContent).toContain("A consultar web search");
   });
 
+  it("keeps one element for a reply from the wait to the finished message, and never mounts it again", () => {
+    useChatStore.getState().setThread("c1", [reply("a1", "Feita")]);
+    renderList({ pendingLabel: "A preparar" });
+    const store = useChatStore.getState();
+    act(() => store.showPendingUser(newUserMessage([{ type: "text", text: "Mais" }], "c1", "a1")));
+    const entry = document.querySelector(".vn-streaming")!;
+    act(() => {
+      store.startStreaming("r2");
+      store.setStreamingText("Olá **mundo**");
+    });
+    expect(document.querySelector(".vn-streaming")).toBe(entry);
+    const bold = entry.querySelector("strong")!;
+    expect(bold.textContent).toBe("mundo");
+
+    act(() => store.finishStreaming(reply("r2", "Olá **mundo**")));
+    expect(document.getElementById("msg-r2")).toBe(entry);
+    expect(entry.querySelector("strong")).toBe(bold);
+    expect(entry.className).not.toContain("vn-streaming");
+    expect(entry.hasAttribute("aria-busy")).toBe(false);
+    expect(entry.hasAttribute("aria-live")).toBe(false);
+    expect(document.querySelector('.vn-sr-only[role="status"]')?.textContent).toBe("");
+
+    // The next reply is an entry of its own; the finished one stays as it is.
+    act(() => store.showPendingUser(newUserMessage([{ type: "text", text: "E agora?" }], "c1", "r2")));
+    const next = document.querySelector(".vn-streaming");
+    expect(next).not.toBe(entry);
+    act(() => {
+      store.startStreaming("r3");
+      store.failStreaming("A geração falhou.", { ...reply("r3", "Meia"), status: "error", error: "Cortada" });
+    });
+    expect(document.getElementById("msg-r3")).toBe(next);
+    expect(document.getElementById("msg-r2")).toBe(entry);
+    expect(Array.from(document.querySelectorAll(".vn-msg")).map((node) => node.id)).toEqual([
+      "msg-a1",
+      expect.stringMatching(/^msg-/),
+      "msg-r2",
+      expect.stringMatching(/^msg-/),
+      "msg-r3",
+    ]);
+  });
+
+  it("after a send that failed with nothing written, the next reply still gets its own entry", () => {
+    useChatStore.getState().setThread("c1", []);
+    renderList();
+    const store = useChatStore.getState();
+    act(() => {
+      store.startStreaming("r1");
+      store.failStreaming("Sem ligação ao servidor.");
+    });
+    expect(document.querySelector(".vn-streaming")).toBeNull();
+    act(() => {
+      store.startStreaming("r2");
+      store.setStreamingText("Agora sim");
+      store.finishStreaming(reply("r2", "Agora sim"));
+    });
+    expect(document.getElementById("msg-r2")?.textContent).toContain("Agora sim");
+    expect(document.querySelectorAll(".vn-msg")).toHaveLength(1);
+  });
+
   it("shows the failure of a send under the thread", () => {
     renderList();
     act(() => useChatStore.getState().failStreaming("Sem ligação ao servidor. Verifica a internet e tenta de novo."));

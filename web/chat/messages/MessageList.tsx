@@ -1,10 +1,11 @@
 import { ArrowDown } from "lucide-react";
+import { useRef } from "react";
 import type { Message } from "../records";
 import { useChatStore } from "../store/useChatStore";
 import type { ExportDocHandler } from "./documentFormats";
 import type { FeedbackHandler } from "./feedback";
-import { MessageView } from "./MessageView";
-import { StreamingMessage } from "./StreamingMessage";
+import { ReplyKeys } from "./replyKeys";
+import { ThreadMessage } from "./ThreadMessage";
 import { useScrollFollow } from "./useScrollFollow";
 
 export type MessageListProps = {
@@ -34,34 +35,37 @@ export function MessageList({
   onFeedback,
 }: MessageListProps) {
   const messages = useChatStore((state) => state.messages);
+  const conversationId = useChatStore((state) => state.conversationId);
   const busy = useChatStore((state) => state.streamingId !== null || state.pending);
   const error = useChatStore((state) => state.error);
   const follow = useScrollFollow();
   const last = messages.at(-1);
   const verifiable = last?.role === "assistant" && !busy ? last.id : null;
+  const keys = useRef<ReplyKeys>(null);
+  const replyKeys = (keys.current ??= new ReplyKeys());
+  const replyKey = replyKeys.update(conversationId, busy, messages);
+
+  // One flat list: the reply being written sits among the messages, so it stays the same entry once it is one.
+  const entries = messages.map((message) => (
+    <ThreadMessage
+      key={replyKeys.keyOf(message.id)}
+      message={message}
+      onEdit={onEdit}
+      onRegenerate={onRegenerate}
+      onSwitchBranch={onSwitchBranch}
+      modelLabels={modelLabels}
+      onExportDoc={onExportDoc}
+      onVerify={message.id === verifiable ? onVerify : undefined}
+      onOpenCanvas={onOpenCanvas}
+      onFeedback={onFeedback}
+    />
+  ));
+  if (busy) entries.push(<ThreadMessage key={replyKey} pendingLabel={pendingLabel} onResponderJa={onResponderJa} />);
 
   return (
     <div ref={follow.ref} className="vn-thread">
       <div ref={follow.logRef} className="vn-thread-inner" role="log" aria-live="polite" aria-atomic="false">
-        {messages.map((message) => (
-          <MessageView
-            key={message.id}
-            message={message}
-            onEdit={onEdit}
-            onRegenerate={onRegenerate}
-            onSwitchBranch={onSwitchBranch}
-            modelLabels={modelLabels}
-            onExportDoc={onExportDoc}
-            onVerify={message.id === verifiable ? onVerify : undefined}
-            onOpenCanvas={onOpenCanvas}
-            onFeedback={onFeedback}
-          />
-        ))}
-        {busy ? (
-          <div className="vn-streaming" aria-busy="true" aria-live="off">
-            <StreamingMessage pendingLabel={pendingLabel} onResponderJa={onResponderJa} />
-          </div>
-        ) : null}
+        {entries}
         {error ? (
           <div className="vn-error" role="alert">
             {error}

@@ -203,8 +203,10 @@ function AssistantMessage({
   const showActions = !streaming && (text.trim() !== "" || withImage);
   const canvas = onOpenCanvas && canvasOffered(text, doc);
 
+  // The reply being written is its own region: busy and not announced, so the log reads it once it is done.
+  const region = streaming ? { "aria-busy": true, "aria-live": "off" as const } : {};
   return (
-    <div className="vn-msg vn-msg-assistant group" id={elementId}>
+    <div className={streaming ? "vn-msg vn-msg-assistant vn-streaming group" : "vn-msg vn-msg-assistant group"} id={elementId} {...region}>
       <div className="vn-msg-body">
         <MessageAttachments parts={message.content} />
         {body}

@@ -1,0 +1,59 @@
+import { useMemo } from "react";
+import type { Message } from "../records";
+import { useChatStore } from "../store/useChatStore";
+import { MessageView, type MessageViewProps } from "./MessageView";
+import { ModelStartupNotice } from "./ModelStartupNotice";
+
+export type ThreadMessageProps = Omit<MessageViewProps, "message" | "streamingText" | "streamingCitations" | "streaming" | "thinkingLabel" | "thinkingSlot"> & {
+  /** The message shown; none while its reply is still being written. */
+  message?: Message;
+  pendingLabel?: string;
+  onResponderJa?: (modelId: string) => void;
+};
+
+// The placeholder under which the streamed text is shown; it has no id of its own.
+const placeholder: Message = {
+  id: "",
+  conversationId: "",
+  parentId: null,
+  role: "assistant",
+  content: [],
+  text: "",
+  model: null,
+  status: "streaming",
+  inputTokens: 0,
+  outputTokens: 0,
+  costUsd: 0,
+  error: null,
+  createdAt: "",
+};
+
+/**
+ * One entry of the thread: a message, or without one the reply being written, painted from the store at most once
+ * per animation frame. Both are this one component, so that a reply that finishes keeps the view it was streamed
+ * into (its rendered Markdown and its element) instead of mounting afresh.
+ */
+export function ThreadMessage({ message, pendingLabel, onResponderJa, ...handlers }: ThreadMessageProps) {
+  const streaming = message === undefined;
+  const text = useChatStore((state) => (streaming ? state.streamingText : null));
+  const citations = useChatStore((state) => (streaming ? state.streamingCitations : null));
+  const tool = useChatStore((state) => (streaming ? state.streamingTool : null));
+  const status = useChatStore((state) => (streaming ? state.streamingStatus : null));
+  const arranque = useChatStore((state) => (streaming ? state.streamingArranque : null));
+  const slot = useMemo(
+    () => (arranque && !tool ? <ModelStartupNotice estado={arranque} onResponderJa={onResponderJa} /> : undefined),
+    [arranque, tool, onResponderJa],
+  );
+  if (!streaming) return <MessageView message={message} {...handlers} />;
+  const label = tool ? `A consultar ${tool}` : (status ?? pendingLabel ?? null);
+  return (
+    <MessageView
+      message={placeholder}
+      streamingText={text ?? ""}
+      streamingCitations={citations ?? undefined}
+      streaming
+      thinkingLabel={label}
+      thinkingSlot={slot}
+    />
+  );
+}
