@@ -81,11 +81,20 @@ function startsBlock(lines: readonly string[], index: number, streaming: boolean
   );
 }
 
+/**
+ * An exact copy of a piece cut from a longer text, sharing no storage with it. Engines keep a substring as a view
+ * into the string it came from, and a block's source outlives its text: the memoised block of a streamed reply is
+ * kept from the delta it completed in, and would otherwise hold that whole intermediate text alive, one per delta.
+ */
+function detached(piece: string): string {
+  return JSON.parse(JSON.stringify(piece)) as string;
+}
+
 export function splitBlocks(text: string, streaming: boolean): Block[] {
   const lines = text.split(/\r\n|\r|\n/);
   const blocks: Block[] = [];
   const take = (kind: BlockKind, from: number, to: number, mat?: MathState) => {
-    const block: Block = { kind, source: lines.slice(from, to).join("\n") };
+    const block: Block = { kind, source: detached(lines.slice(from, to).join("\n")) };
     if (mat) block.mat = mat;
     blocks.push(block);
     return to;

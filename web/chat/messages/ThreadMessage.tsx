@@ -1,6 +1,6 @@
 import { useMemo } from "react";
 import type { Message } from "../records";
-import { useChatStore } from "../store/useChatStore";
+import { useStreamingReply } from "../store/useStreamingReply";
 import { MessageView, type MessageViewProps } from "./MessageView";
 import { ModelStartupNotice } from "./ModelStartupNotice";
 
@@ -35,22 +35,20 @@ const placeholder: Message = {
  */
 export function ThreadMessage({ message, pendingLabel, onResponderJa, ...handlers }: ThreadMessageProps) {
   const streaming = message === undefined;
-  const text = useChatStore((state) => (streaming ? state.streamingText : null));
-  const citations = useChatStore((state) => (streaming ? state.streamingCitations : null));
-  const tool = useChatStore((state) => (streaming ? state.streamingTool : null));
-  const status = useChatStore((state) => (streaming ? state.streamingStatus : null));
-  const arranque = useChatStore((state) => (streaming ? state.streamingArranque : null));
+  const live = useStreamingReply(streaming);
+  const tool = live?.tool ?? null;
+  const arranque = live?.arranque ?? null;
   const slot = useMemo(
     () => (arranque && !tool ? <ModelStartupNotice estado={arranque} onResponderJa={onResponderJa} /> : undefined),
     [arranque, tool, onResponderJa],
   );
   if (!streaming) return <MessageView message={message} {...handlers} />;
-  const label = tool ? `A consultar ${tool}` : (status ?? pendingLabel ?? null);
+  const label = tool ? `A consultar ${tool}` : (live?.status ?? pendingLabel ?? null);
   return (
     <MessageView
       message={placeholder}
-      streamingText={text ?? ""}
-      streamingCitations={citations ?? undefined}
+      streamingText={live?.text ?? ""}
+      streamingCitations={live?.citations}
       streaming
       thinkingLabel={label}
       thinkingSlot={slot}
