@@ -185,10 +185,14 @@ describe("messages", () => {
       { sel: "#rated", prop: "color", want: "--foreground" },
       { sel: "#model-pill", prop: "background-color", want: "--secondary" },
       { sel: "#model-pill", prop: "color", want: "--muted-foreground" },
+      { sel: "#assistant-gen", prop: "color", want: "--muted-foreground" },
       { sel: "#branch-next", state: "hover", prop: "color", want: "--foreground" },
     ]);
     await expectProbes(p, {}, [
       { sel: "#model-pill", prop: "font-size", want: "11px" },
+      // The generation time is small print like the time, not body text.
+      { sel: "#assistant-gen", prop: "font-size", want: "11.2px" },
+      { sel: "#assistant-gen", prop: "white-space", want: "nowrap" },
       { sel: "#model-pill", prop: "user-select", want: "none" },
       { sel: "#branch-prev", prop: "opacity", want: "0.3" },
       { sel: "#branch-prev", prop: "cursor", want: "default" },

@@ -161,6 +161,9 @@ function Thread() {
                   {icon}
                 </button>
               </div>
+              <span className="vn-msg-gen" id="assistant-gen" title="Tempo de geração, incluindo preparação e raciocínio">
+                4 s
+              </span>
               <span className="vn-msg-time opacity-0 transition-opacity group-hover:opacity-100" id="assistant-time">
                 10:43
               </span>
