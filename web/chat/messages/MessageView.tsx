@@ -203,7 +203,8 @@ function AssistantMessage({
   const showActions = !streaming && (text.trim() !== "" || withImage);
   const canvas = onOpenCanvas && canvasOffered(text, doc);
 
-  // The reply being written is its own region: busy and not announced, so the log reads it once it is done.
+  // While it is written the reply is a region of its own, busy and not announced, so no word of it is read out
+  // as it arrives.
   const region = streaming ? { "aria-busy": true, "aria-live": "off" as const } : {};
   return (
     <div className={streaming ? "vn-msg vn-msg-assistant vn-streaming group" : "vn-msg vn-msg-assistant group"} id={elementId} {...region}>
