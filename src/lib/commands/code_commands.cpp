@@ -3,6 +3,7 @@
 #include "code/code_commands.hpp"
 #include "code/code_state.hpp"
 
+#include <string>
 #include <utility>
 
 namespace vv::commands {
@@ -20,42 +21,49 @@ Reply reply_of(Result<Json> answer) {
     return ordered_json(std::move(*answer));
 }
 
+struct RootAndPath {
+    std::string root;
+    std::string path;
+};
+
+// The project root and the path inside it, read in that order so the first one missing is the one named.
+Result<RootAndPath> root_and_path(const CommandCall& call) {
+    auto root = call.args.string("root");
+    if (!root)
+        return std::move(root).take_error();
+    auto path = call.args.string("path");
+    if (!path)
+        return std::move(path).take_error();
+    return RootAndPath{std::move(*root), std::move(*path)};
+}
+
 } // namespace
 
 Reply run_code_list_dir(CommandCall& call) {
     auto& state = code_state(call);
-    auto root = call.args.string("root");
-    if (!root)
-        return std::move(root).take_error();
-    auto path = call.args.string("path");
-    if (!path)
-        return std::move(path).take_error();
-    return reply_of(code::code_list_dir(state, *root, *path));
+    auto at = root_and_path(call);
+    if (!at)
+        return std::move(at).take_error();
+    return reply_of(code::code_list_dir(state, at->root, at->path));
 }
 
 Reply run_code_read_file(CommandCall& call) {
     auto& state = code_state(call);
-    auto root = call.args.string("root");
-    if (!root)
-        return std::move(root).take_error();
-    auto path = call.args.string("path");
-    if (!path)
-        return std::move(path).take_error();
-    return reply_of(code::code_read_file(state, *root, *path));
+    auto at = root_and_path(call);
+    if (!at)
+        return std::move(at).take_error();
+    return reply_of(code::code_read_file(state, at->root, at->path));
 }
 
 Reply run_code_write_file(CommandCall& call) {
     auto& state = code_state(call);
-    auto root = call.args.string("root");
-    if (!root)
-        return std::move(root).take_error();
-    auto path = call.args.string("path");
-    if (!path)
-        return std::move(path).take_error();
+    auto at = root_and_path(call);
+    if (!at)
+        return std::move(at).take_error();
     auto contents = call.args.string("contents");
     if (!contents)
         return std::move(contents).take_error();
-    return reply_of(code::code_write_file(state, *root, *path, *contents));
+    return reply_of(code::code_write_file(state, at->root, at->path, *contents));
 }
 
 Reply run_code_run_command(CommandCall& call) {
