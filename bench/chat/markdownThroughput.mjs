@@ -41,17 +41,28 @@ try {
   await page.goto(site.url);
   await page.waitForFunction(() => window.chatBench !== undefined);
   await page.evaluate(() => window.chatBench.warmUp());
-  const results = await page.evaluate(({ text, count }) => window.chatBench.throughput(text, count), { text: corpus, count: passes });
+  const results = await page.evaluate(({ text, count }) => window.chatBench.throughput(text, count), {
+    text: corpus,
+    count: passes,
+  });
   await page.close();
 
-  console.log(`Rendering a corpus of ${(bytes / 1024).toFixed(0)} KiB, ${passes} passes (median of the repeated passes)`);
+  console.log(
+    `Rendering a corpus of ${(bytes / 1024).toFixed(0)} KiB, ${passes} passes (median of the repeated passes)`,
+  );
   const [ours, theirs] = results;
-  console.log(`  ${ours.label.padEnd(28)} first pass ${ours.passesMs[0].toFixed(1).padStart(7)} ms ${rate(ours.passesMs[0])}`);
+  console.log(
+    `  ${ours.label.padEnd(28)} first pass ${ours.passesMs[0].toFixed(1).padStart(7)} ms ${rate(ours.passesMs[0])}`,
+  );
   const oursRepeat = median(ours.passesMs.slice(1));
   const theirsRepeat = median(theirs.passesMs.slice(1));
   console.log(`  ${ours.label.padEnd(28)} repeated   ${oursRepeat.toFixed(1).padStart(7)} ms ${rate(oursRepeat)}`);
-  console.log(`  ${theirs.label.padEnd(28)} repeated   ${theirsRepeat.toFixed(1).padStart(7)} ms ${rate(theirsRepeat)}`);
-  console.log(`  ratio of time, MarkdownView / markdown-it: first pass ${(ours.passesMs[0] / theirsRepeat).toFixed(1)}×, repeated ${(oursRepeat / theirsRepeat).toFixed(1)}×`);
+  console.log(
+    `  ${theirs.label.padEnd(28)} repeated   ${theirsRepeat.toFixed(1).padStart(7)} ms ${rate(theirsRepeat)}`,
+  );
+  console.log(
+    `  ratio of time, MarkdownView / markdown-it: first pass ${(ours.passesMs[0] / theirsRepeat).toFixed(1)}×, repeated ${(oursRepeat / theirsRepeat).toFixed(1)}×`,
+  );
 } finally {
   await browser.close();
   await site.close();

@@ -36,9 +36,15 @@ async function measure(mode, text) {
   await page.evaluate(() => window.chatBench.warmUp());
   const cdp = await browser.context.newCDPSession(page);
   await cdp.send("Performance.enable");
-  const counters = async () => Object.fromEntries((await cdp.send("Performance.getMetrics")).metrics.map((m) => [m.name, m.value]));
+  const counters = async () =>
+    Object.fromEntries((await cdp.send("Performance.getMetrics")).metrics.map((m) => [m.name, m.value]));
   const before = await counters();
-  const run = await page.evaluate((options) => window.chatBench.stream(options), { mode, text, deltaChars, intervalMs });
+  const run = await page.evaluate((options) => window.chatBench.stream(options), {
+    mode,
+    text,
+    deltaChars,
+    intervalMs,
+  });
   const after = await counters();
   await page.close();
   const delta = (name) => (after[name] - before[name]) * 1000;
@@ -49,7 +55,9 @@ async function measure(mode, text) {
 const fmt = (ms) => `${ms.toFixed(0).padStart(7)} ms`;
 
 try {
-  console.log(`Streaming a Markdown answer in pieces of ${deltaChars} characters, one every ${intervalMs} ms (Chromium ${browser.context.browser()?.version() ?? ""})`);
+  console.log(
+    `Streaming a Markdown answer in pieces of ${deltaChars} characters, one every ${intervalMs} ms (Chromium ${browser.context.browser()?.version() ?? ""})`,
+  );
   for (const kib of sizes) {
     const text = markdownAnswer(kib * 1024);
     const ours = await measure("ours", text);

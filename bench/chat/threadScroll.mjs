@@ -86,14 +86,23 @@ async function measure(mode) {
     await page.evaluate(() => window.threadBench.warmUp());
     const cdp = await browser.context.newCDPSession(page);
     await cdp.send("Performance.enable");
-    const taskMs = async () => (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value * 1000;
+    const taskMs = async () =>
+      (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value * 1000;
 
-    const opened = await page.evaluate(({ chosen, thread }) => window.threadBench.open(chosen, thread), { chosen: mode, thread: messages });
-    if (opened.shown < messages.length) throw new Error(`${mode}: only ${opened.shown} of ${messages.length} messages shown`);
+    const opened = await page.evaluate(({ chosen, thread }) => window.threadBench.open(chosen, thread), {
+      chosen: mode,
+      thread: messages,
+    });
+    if (opened.shown < messages.length)
+      throw new Error(`${mode}: only ${opened.shown} of ${messages.length} messages shown`);
     const heapOpen = await heapMiB(cdp);
     const scrolled = await page.evaluate((step) => window.threadBench.scroll(step), stepPx);
     const before = await taskMs();
-    const streamed = await page.evaluate((options) => window.threadBench.stream(options), { text: reply, deltaChars, intervalMs });
+    const streamed = await page.evaluate((options) => window.threadBench.stream(options), {
+      text: reply,
+      deltaChars,
+      intervalMs,
+    });
     const streamTaskMs = (await taskMs()) - before;
     const heapStream = await heapMiB(cdp);
     return {
@@ -143,16 +152,23 @@ try {
   const results = { ours: [], baseline: [] };
   for (let run = 0; run < runs; run++) {
     // The order alternates, so that neither side always runs on a warmer browser.
-    for (const mode of run % 2 === 0 ? ["ours", "baseline"] : ["baseline", "ours"]) results[mode].push(await measure(mode));
+    for (const mode of run % 2 === 0 ? ["ours", "baseline"] : ["baseline", "ours"])
+      results[mode].push(await measure(mode));
   }
   const scrolled = median(results.ours.map((result) => result.scrolledPx));
-  console.log(`\nThe thread is ${scrolled.toFixed(0)} px high in ours, ${median(results.baseline.map((r) => r.scrolledPx)).toFixed(0)} px in the baseline.`);
-  console.log(`\n${"".padEnd(36)} ${"MessageList".padStart(12)} ${"react-markdown".padStart(15)} ${"ours / baseline".padStart(16)}`);
+  console.log(
+    `\nThe thread is ${scrolled.toFixed(0)} px high in ours, ${median(results.baseline.map((r) => r.scrolledPx)).toFixed(0)} px in the baseline.`,
+  );
+  console.log(
+    `\n${"".padEnd(36)} ${"MessageList".padStart(12)} ${"react-markdown".padStart(15)} ${"ours / baseline".padStart(16)}`,
+  );
   for (const [label, key, unit] of figures) {
     const ours = median(results.ours.map((result) => result[key]));
     const theirs = median(results.baseline.map((result) => result[key]));
     const shown = (value) => `${value.toFixed(unit === "MiB" ? 1 : 0)} ${unit}`;
-    console.log(`${label.padEnd(36)} ${shown(ours).padStart(12)} ${shown(theirs).padStart(15)} ${`${(ours / theirs).toFixed(2)}×`.padStart(16)}`);
+    console.log(
+      `${label.padEnd(36)} ${shown(ours).padStart(12)} ${shown(theirs).padStart(15)} ${`${(ours / theirs).toFixed(2)}×`.padStart(16)}`,
+    );
   }
 } finally {
   await browser.close();

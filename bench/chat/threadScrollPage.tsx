@@ -178,7 +178,13 @@ function mount(node: ReactNode) {
   container.replaceChildren();
   root = createRoot(container);
   // The chat screen's main column: the thread fills the window's height and scrolls inside it.
-  flushSync(() => root!.render(<div className="vn-main" style={{ height: "100vh" }}>{node}</div>));
+  flushSync(() =>
+    root!.render(
+      <div className="vn-main" style={{ height: "100vh" }}>
+        {node}
+      </div>,
+    ),
+  );
 }
 
 const thread = () => container.querySelector<HTMLElement>(".vn-thread")!;

@@ -255,15 +255,19 @@ try {
     const shell = await measure(beacons, v.shell, "paint.html", (r) => r.ms);
     const floor = await measure(beacons, v.bare, "paint.html", (r) => r.ms);
     const peer = await measure(beacons, v.chromium, "paint.html", (r) => r.ms);
-    console.log(`exec to first paint, ms (median of ${runs}): shell ${fmt(shell)}, bare WebKitGTK ${fmt(floor)}, ` +
-      `chromium --app ${fmt(peer)}`);
+    console.log(
+      `exec to first paint, ms (median of ${runs}): shell ${fmt(shell)}, bare WebKitGTK ${fmt(floor)}, ` +
+        `chromium --app ${fmt(peer)}`,
+    );
     console.log(`  shell / bare = ${fmt(shell / floor, 2)}   shell / chromium = ${fmt(shell / peer, 2)}`);
   }
   if (!only || only === "echo") {
     const shell = await measure(beacons, v.shell, "echo.html", (r) => r.us);
     const floor = await measure(beacons, v.bare, "echo.html", (r) => r.us);
-    console.log(`page-native-page round trip, us per call (median of ${runs} runs of 2000 calls): ` +
-      `shell ${fmt(shell, 1)}, bare WebKitGTK echo ${fmt(floor, 1)}`);
+    console.log(
+      `page-native-page round trip, us per call (median of ${runs} runs of 2000 calls): ` +
+        `shell ${fmt(shell, 1)}, bare WebKitGTK echo ${fmt(floor, 1)}`,
+    );
     console.log(`  shell / bare = ${fmt(shell / floor, 2)}`);
   }
   if (!only || only === "memory") {
@@ -271,8 +275,10 @@ try {
     const shell = await measure(beacons, v.shell, "paint.html", (r) => r.pss, idle);
     const floor = await measure(beacons, v.bare, "paint.html", (r) => r.pss, idle);
     const peer = await measure(beacons, v.chromium, "paint.html", (r) => r.pss, idle);
-    console.log(`idle process-tree PSS, MiB (median of ${runs}): shell ${fmt(shell, 1)}, bare WebKitGTK ` +
-      `${fmt(floor, 1)}, chromium --app ${fmt(peer, 1)}`);
+    console.log(
+      `idle process-tree PSS, MiB (median of ${runs}): shell ${fmt(shell, 1)}, bare WebKitGTK ` +
+        `${fmt(floor, 1)}, chromium --app ${fmt(peer, 1)}`,
+    );
     console.log(`  shell / chromium = ${fmt(shell / peer, 2)}   shell / bare = ${fmt(shell / floor, 2)}`);
   }
 } finally {

@@ -68,10 +68,23 @@ const random = () => {
   return seed / 0x7fffffff;
 };
 const pick = (items) => items[Math.floor(random() * items.length)];
-const targets = ["build", "dist", "node_modules", "../x", "/tmp/cache", "~/cache", "$HOME/x", "'a b'", "\"$OUT\"", "src/gen/*.o"];
+const targets = [
+  "build",
+  "dist",
+  "node_modules",
+  "../x",
+  "/tmp/cache",
+  "~/cache",
+  "$HOME/x",
+  "'a b'",
+  '"$OUT"',
+  "src/gen/*.o",
+];
 const shapes = [
-  () => `git ${pick(["status", "diff --stat", "log --oneline -20", "commit -m 'wip: fix parser'", "push origin main"])}`,
-  () => `npm ${pick(["test", "run build", "ci", "install --save-dev vitest"])} 2>&1 | tail -${Math.floor(random() * 90) + 10}`,
+  () =>
+    `git ${pick(["status", "diff --stat", "log --oneline -20", "commit -m 'wip: fix parser'", "push origin main"])}`,
+  () =>
+    `npm ${pick(["test", "run build", "ci", "install --save-dev vitest"])} 2>&1 | tail -${Math.floor(random() * 90) + 10}`,
   () => `rm -rf ${pick(targets)} ${pick(targets)}`,
   () => `cd ${pick(["src", "..", "/tmp", "$PWD/lib", "-"])} && rm -r ${pick(targets)}`,
   () => `sudo -E env A=1 time nice rm -rf ${pick(targets)}`,
@@ -86,9 +99,13 @@ const shapes = [
 const corpus = Array.from({ length: 10_000 }, () => pick(shapes)());
 const corpusChars = corpus.reduce((n, c) => n + c.length, 0);
 let refused = 0;
-measure(`classifyCommand over ${corpus.length} commands (${(corpusChars / corpus.length).toFixed(0)} chars each)`, corpus.length, (i) => {
-  if (classifyCommand(corpus[i % corpus.length], "/home/dev/proj") !== null) refused++;
-});
+measure(
+  `classifyCommand over ${corpus.length} commands (${(corpusChars / corpus.length).toFixed(0)} chars each)`,
+  corpus.length,
+  (i) => {
+    if (classifyCommand(corpus[i % corpus.length], "/home/dev/proj") !== null) refused++;
+  },
+);
 console.log(`  refused in the timed pass and warm-up: ${refused}`);
 const long = `${"echo 'x; y' | grep -v z && ".repeat(400)}rm -rf build`;
 measure(`classifyCommand of one ${long.length}-character line`, 200, () => classifyCommand(long, "/home/dev/proj"));

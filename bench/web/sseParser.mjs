@@ -54,7 +54,22 @@ function random(seed) {
   };
 }
 
-const words = ["a", "resposta", "do", "modelo", "chega", "aos", "bocados", "com", "acentos:", "ação", "e", "😀", "漢字", "\\n"];
+const words = [
+  "a",
+  "resposta",
+  "do",
+  "modelo",
+  "chega",
+  "aos",
+  "bocados",
+  "com",
+  "acentos:",
+  "ação",
+  "e",
+  "😀",
+  "漢字",
+  "\\n",
+];
 
 /** A stream of about `bytes` bytes: the chat's reply events, with the given line ending. */
 function chatStream(bytes, newline, rnd) {
@@ -63,7 +78,8 @@ function chatStream(bytes, newline, rnd) {
   for (let n = 0; size < bytes; n++) {
     let frame;
     if (n % 50 === 0) frame = `: ping${newline}`;
-    else if (n % 97 === 0) frame = `event: status${newline}id: ${n}${newline}data: {"type":"status",${newline}data: "text":"A pensar…"}${newline}${newline}`;
+    else if (n % 97 === 0)
+      frame = `event: status${newline}id: ${n}${newline}data: {"type":"status",${newline}data: "text":"A pensar…"}${newline}${newline}`;
     else {
       const count = 1 + Math.floor(rnd() * 12);
       const text = Array.from({ length: count }, () => words[Math.floor(rnd() * words.length)]).join(" ");
@@ -78,7 +94,7 @@ function chatStream(bytes, newline, rnd) {
 /** The stream in pieces of 1 to 4,096 characters, as network reads deliver it. */
 function cut(text, rnd) {
   const pieces = [];
-  for (let at = 0; at < text.length; ) {
+  for (let at = 0; at < text.length;) {
     const length = 1 + Math.floor(rnd() * 4096);
     pieces.push(text.slice(at, at + length));
     at += length;
@@ -129,7 +145,9 @@ function time(fn, pieces) {
   return { ms: runs[Math.floor(runs.length / 2)], answer };
 }
 
-console.log(`Event-stream readers on ${mib} MiB streams in pieces of 1 to 4,096 characters (median of ${rounds} rounds, Node ${process.version})`);
+console.log(
+  `Event-stream readers on ${mib} MiB streams in pieces of 1 to 4,096 characters (median of ${rounds} rounds, Node ${process.version})`,
+);
 for (const [name, newline] of [
   ["LF", "\n"],
   ["CRLF", "\r\n"],
@@ -141,7 +159,9 @@ for (const [name, newline] of [
   const ours = time(withOurs, pieces);
   const theirs = time(withPackage, pieces);
   if (ours.answer.events !== theirs.answer.events || ours.answer.chars !== theirs.answer.chars) {
-    throw new Error(`the readers disagree on the ${name} stream: ${JSON.stringify(ours.answer)} vs ${JSON.stringify(theirs.answer)}`);
+    throw new Error(
+      `the readers disagree on the ${name} stream: ${JSON.stringify(ours.answer)} vs ${JSON.stringify(theirs.answer)}`,
+    );
   }
   const rate = (ms) => `${(bytes / 1e6 / (ms / 1000)).toFixed(0).padStart(5)} MB/s`;
   console.log(`\n${name} line endings (${(bytes / 1048576).toFixed(1)} MiB, ${ours.answer.events} events)`);

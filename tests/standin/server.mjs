@@ -31,7 +31,14 @@ function logEntry(req, rawBody) {
       ? rawBody.subarray(0, logBodyLimit).toString("latin1")
       : rawBody.subarray(0, logBodyLimit).toString("utf8");
   }
-  return { method: req.method, path: req.url, headers: { ...req.headers }, body, status: null, at: new Date().toISOString() };
+  return {
+    method: req.method,
+    path: req.url,
+    headers: { ...req.headers },
+    body,
+    status: null,
+    at: new Date().toISOString(),
+  };
 }
 
 function answerFault(res, fault) {

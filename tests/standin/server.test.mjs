@@ -36,7 +36,11 @@ describe("the stand-in's surroundings", () => {
     it(`answers the preflight of ${origin} and exposes the headers the client reads`, async () => {
       const preflight = await fetch(`${standin.url}/api/chat`, {
         method: "OPTIONS",
-        headers: { origin, "access-control-request-method": "POST", "access-control-request-headers": "authorization,content-type,x-vorn-client" },
+        headers: {
+          origin,
+          "access-control-request-method": "POST",
+          "access-control-request-headers": "authorization,content-type,x-vorn-client",
+        },
       });
       assert.equal(preflight.status, 204);
       assert.equal(preflight.headers.get("access-control-allow-origin"), origin);
@@ -91,14 +95,26 @@ describe("the stand-in's surroundings", () => {
     assert.equal(unknown.status, 404);
     assert.deepEqual(await unknown.json(), { error: "Caminho desconhecido." });
     assert.equal((await call("/api/models", { method: "DELETE" })).status, 405);
-    assert.equal((await call("/api/feedback", { method: "POST", headers: { "content-type": "application/json" }, body: "{" })).status, 400);
+    assert.equal(
+      (await call("/api/feedback", { method: "POST", headers: { "content-type": "application/json" }, body: "{" }))
+        .status,
+      400,
+    );
   });
 });
 
 describe("fault switches", () => {
   for (const [name, spec, check] of [
-    ["a JSON error object", { status: 400, body: { error: { message: "", code: "export_too_large" } } }, (text) => assert.equal(JSON.parse(text).error.code, "export_too_large")],
-    ["an HTML page", { status: 503, bodyText: "<html>em baixo</html>" }, (text) => assert.equal(text, "<html>em baixo</html>")],
+    [
+      "a JSON error object",
+      { status: 400, body: { error: { message: "", code: "export_too_large" } } },
+      (text) => assert.equal(JSON.parse(text).error.code, "export_too_large"),
+    ],
+    [
+      "an HTML page",
+      { status: 503, bodyText: "<html>em baixo</html>" },
+      (text) => assert.equal(text, "<html>em baixo</html>"),
+    ],
     ["no body", { status: 404 }, (text) => assert.equal(text, "")],
     ["an array", { status: 429, body: [], headers: { "retry-after": "3" } }, (text) => assert.equal(text, "[]")],
   ]) {
@@ -128,7 +144,11 @@ describe("fault switches", () => {
     });
     assert.equal(set.status, 200);
     assert.equal((await call("/api/me")).status, 418);
-    const bad = await fetch(`${standin.url}/__standin/faults`, { method: "POST", headers: { "content-type": "application/json" }, body: JSON.stringify({ path: "api" }) });
+    const bad = await fetch(`${standin.url}/__standin/faults`, {
+      method: "POST",
+      headers: { "content-type": "application/json" },
+      body: JSON.stringify({ path: "api" }),
+    });
     assert.equal(bad.status, 400);
     await fetch(`${standin.url}/__standin/faults`, { method: "DELETE" });
     assert.equal((await call("/api/me")).status, 200);
@@ -174,21 +194,45 @@ describe("chat replies", () => {
     const answer = await postJson("/api/chat", { content: [{ type: "text", text: "Olá" }] });
     const conversationId = answer.headers.get("x-conversation-id");
     const messageId = answer.headers.get("x-message-id");
-    const events = (await answer.text()).split("\n\n").filter(Boolean).map((frame) => JSON.parse(frame.slice(6)));
-    const text = events.filter((event) => event.type === "delta").map((event) => event.text).join("");
+    const events = (await answer.text())
+      .split("\n\n")
+      .filter(Boolean)
+      .map((frame) => JSON.parse(frame.slice(6)));
+    const text = events
+      .filter((event) => event.type === "delta")
+      .map((event) => event.text)
+      .join("");
     assert.equal(events.at(-1).type, "done");
     const resumed = await call(`/api/chat/${messageId}/stream?cursor=5`);
-    const rest = (await resumed.text()).split("\n\n").filter(Boolean).map((frame) => JSON.parse(frame.slice(6)));
-    assert.equal(rest.filter((event) => event.type === "delta").map((event) => event.text).join(""), text.slice(5));
+    const rest = (await resumed.text())
+      .split("\n\n")
+      .filter(Boolean)
+      .map((frame) => JSON.parse(frame.slice(6)));
+    assert.equal(
+      rest
+        .filter((event) => event.type === "delta")
+        .map((event) => event.text)
+        .join(""),
+      text.slice(5),
+    );
     const thread = await (await call(`/api/conversations/${conversationId}`)).json();
-    assert.deepEqual(thread.messages.map((message) => message.role), ["user", "assistant"]);
+    assert.deepEqual(
+      thread.messages.map((message) => message.role),
+      ["user", "assistant"],
+    );
     assert.equal(thread.messages[1].text, text);
   });
 
   it("regenerates a reply as a sibling and switches branches", async () => {
     const seeded = [...standin.store.conversations.values()][0];
     const [, reply] = (await (await call(`/api/conversations/${seeded.id}`)).json()).messages;
-    await (await postJson("/api/chat", { content: [{ type: "text", text: "" }], regenerateOf: reply.id, conversationId: seeded.id })).text();
+    await (
+      await postJson("/api/chat", {
+        content: [{ type: "text", text: "" }],
+        regenerateOf: reply.id,
+        conversationId: seeded.id,
+      })
+    ).text();
     const now = (await (await call(`/api/conversations/${seeded.id}`)).json()).messages;
     assert.equal(now[1].siblingCount, 2);
     assert.equal(now[1].siblingIndex, 1);
@@ -208,13 +252,23 @@ describe("chat replies", () => {
 
 describe("tasks run by the service", () => {
   it("streams a task's events and ends the stream when the decision finishes it", async () => {
-    const created = await (await postJson("/api/work/tasks", { goal: "Marcar", url: "https://exemplo.pt", requestId: "r1", chat: true })).json();
+    const created = await (
+      await postJson("/api/work/tasks", { goal: "Marcar", url: "https://exemplo.pt", requestId: "r1", chat: true })
+    ).json();
     assert.equal(created.status, "approval");
-    const stream = await call(`/api/work/sessions/${created.sessionId}/events?after=1`, { headers: { accept: "text/event-stream" } });
+    const stream = await call(`/api/work/sessions/${created.sessionId}/events?after=1`, {
+      headers: { accept: "text/event-stream" },
+    });
     const text = stream.text();
     await postJson(`/api/work/tasks/${created.id}`, { action: "approve", ticket: created.pending.id, sempre: true });
-    const events = (await text).split("\n\n").filter(Boolean).map((frame) => JSON.parse(frame.slice(6)));
-    assert.deepEqual(events.map((event) => event.seq), events.map((_event, index) => index + 2));
+    const events = (await text)
+      .split("\n\n")
+      .filter(Boolean)
+      .map((frame) => JSON.parse(frame.slice(6)));
+    assert.deepEqual(
+      events.map((event) => event.seq),
+      events.map((_event, index) => index + 2),
+    );
     assert.equal(events.at(-1).estado, "done");
     const prefs = await (await call("/api/work/preferences")).json();
     assert.deepEqual(prefs.sites, [{ origem: "https://exemplo.pt" }]);
@@ -281,7 +335,9 @@ describe("the command line", () => {
   const script = fileURLToPath(new URL("./server.mjs", import.meta.url));
 
   it("serves until its lifetime ends and then exits with 0", async () => {
-    const child = spawn(process.execPath, [script, "--port", "0", "--lifetime", "1"], { stdio: ["ignore", "pipe", "pipe"] });
+    const child = spawn(process.execPath, [script, "--port", "0", "--lifetime", "1"], {
+      stdio: ["ignore", "pipe", "pipe"],
+    });
     let out = "";
     child.stdout.on("data", (chunk) => (out += chunk));
     const code = await new Promise((resolve) => child.on("exit", resolve));

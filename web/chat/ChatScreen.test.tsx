@@ -3,14 +3,38 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { createDesktopPlatform, currentToasts, dismissToast, type Platform } from "../foundation";
 import { ChatScreen, type ChatScreenProps } from "./ChatScreen";
 import type { Message } from "./records";
-import { failure, fakeService, json, renderWithServices, serviceUrl, type FakeService, type Route } from "./screen/testing/fakeService";
+import {
+  failure,
+  fakeService,
+  json,
+  renderWithServices,
+  serviceUrl,
+  type FakeService,
+  type Route,
+} from "./screen/testing/fakeService";
 import { useChatStore } from "./store/useChatStore";
 import { fakePlatform } from "./testing/renderMarkdown";
 
 const user = { name: "Ana Sousa", email: "ana@exemplo.pt" };
 const models = [
-  { spec: "mock/a", label: "Modelo A", description: "", vision: false, tools: false, contextK: 8, reasoningModes: ["off", "low", "high"] },
-  { spec: "mock/b", label: "Modelo B", description: "", vision: false, tools: false, contextK: 8, reasoningModes: ["off", "high"] },
+  {
+    spec: "mock/a",
+    label: "Modelo A",
+    description: "",
+    vision: false,
+    tools: false,
+    contextK: 8,
+    reasoningModes: ["off", "low", "high"],
+  },
+  {
+    spec: "mock/b",
+    label: "Modelo B",
+    description: "",
+    vision: false,
+    tools: false,
+    contextK: 8,
+    reasoningModes: ["off", "high"],
+  },
 ];
 const now = () => new Date().toISOString();
 const conversations = [
@@ -65,7 +89,10 @@ function renderScreen(
 
 const openConversation = {
   initialConversation: conversations[0],
-  initialMessages: [message("m1", "user", "Onde dormir no Gerês?"), message("m2", "assistant", "Em Campo do Gerês.", { parentId: "m1" })],
+  initialMessages: [
+    message("m1", "user", "Onde dormir no Gerês?"),
+    message("m2", "assistant", "Em Campo do Gerês.", { parentId: "m1" }),
+  ],
 };
 
 const toasts = () => currentToasts().map((entry) => entry.message);
@@ -99,7 +126,9 @@ describe("ChatScreen conversation changes", () => {
     expect(within(sidebar()).getByText("Orçamento 2025")).toBeTruthy();
     await waitFor(() => expect(within(sidebar()).queryByText("Orçamento 2025")).toBeNull());
     expect(within(sidebar()).getByText("Orçamento")).toBeTruthy();
-    expect(service.calls("PATCH", "/api/conversations/c3").map((call) => call.body)).toEqual([{ title: "Orçamento 2025" }]);
+    expect(service.calls("PATCH", "/api/conversations/c3").map((call) => call.body)).toEqual([
+      { title: "Orçamento 2025" },
+    ]);
     expect(toasts()).toEqual(["Não foi possível mudar o nome da conversa."]);
   });
 
@@ -126,7 +155,9 @@ describe("ChatScreen conversation changes", () => {
   });
 
   it("deleting the open conversation from the sidebar resets the thread and returns to /chat", async () => {
-    const { platform } = renderScreen(openConversation, { routes: { "DELETE /api/conversations/c1": () => new Response(null, { status: 204 }) } });
+    const { platform } = renderScreen(openConversation, {
+      routes: { "DELETE /api/conversations/c1": () => new Response(null, { status: 204 }) },
+    });
     expect(useChatStore.getState().messages).toHaveLength(2);
     const menu = sidebarMenu("Viagem ao Gerês");
     fireEvent.click(within(menu).getByRole("menuitem", { name: "Apagar" }));
@@ -139,8 +170,17 @@ describe("ChatScreen conversation changes", () => {
   });
 
   it("toggling the archive loads the archived list, and a failed load switches back", async () => {
-    let archivedAnswer: () => Response = () => json({ conversations: [{ id: "c9", title: "Velha", pinned: false, groupId: null, lastMessageAt: null }] });
-    renderScreen({}, { routes: { "GET /api/conversations": (request) => (request.url.includes("archived=true") ? archivedAnswer() : json({ conversations })) } });
+    let archivedAnswer: () => Response = () =>
+      json({ conversations: [{ id: "c9", title: "Velha", pinned: false, groupId: null, lastMessageAt: null }] });
+    renderScreen(
+      {},
+      {
+        routes: {
+          "GET /api/conversations": (request) =>
+            request.url.includes("archived=true") ? archivedAnswer() : json({ conversations }),
+        },
+      },
+    );
     const archive = within(sidebar()).getByRole("button", { name: "Arquivadas" });
     fireEvent.click(archive);
     await within(sidebar()).findByText("Velha");
@@ -216,7 +256,10 @@ describe("ChatScreen with a conversation deleted on the service", () => {
     });
     renderScreen(openConversation, {
       platform,
-      routes: { "GET /api/conversations/c1/export": () => json({ error: { message: "Conversa não encontrada.", code: "not_found" } }, 404) },
+      routes: {
+        "GET /api/conversations/c1/export": () =>
+          json({ error: { message: "Conversa não encontrada.", code: "not_found" } }, 404),
+      },
     });
     fireEvent.click(screen.getByRole("button", { name: "Exportar" }));
     fireEvent.click(screen.getByRole("menuitem", { name: "Markdown (.md)" }));
@@ -287,12 +330,18 @@ describe("ChatScreen jumps to a message", () => {
   });
 
   it("the global search opens a message hit at its anchor", async () => {
-    const { platform } = renderScreen({}, {
-      routes: {
-        "GET /api/search": () =>
-          json({ conversations: [], messages: [{ id: "m2", conversationId: "c1", conversationTitle: "Viagem", snippet: "Campo do Gerês" }] }),
+    const { platform } = renderScreen(
+      {},
+      {
+        routes: {
+          "GET /api/search": () =>
+            json({
+              conversations: [],
+              messages: [{ id: "m2", conversationId: "c1", conversationTitle: "Viagem", snippet: "Campo do Gerês" }],
+            }),
+        },
       },
-    });
+    );
     fireEvent.click(within(sidebar()).getByRole("button", { name: "Pesquisar" }));
     fireEvent.change(screen.getByRole("searchbox", { name: "Procurar conversas" }), { target: { value: "campo" } });
     fireEvent.keyDown(window, { key: "k", ctrlKey: true });
@@ -306,12 +355,22 @@ describe("ChatScreen jumps to a message", () => {
 
 describe("ChatScreen modes", () => {
   it("help mode greets as a help desk and sends like the chat", async () => {
-    renderScreen({ initialMode: "help" }, {
-      routes: { "POST /api/chat": () => new Response("data: {\"type\":\"done\",\"reason\":\"end\"}\n\n", { headers: { "x-conversation-id": "c7", "x-message-id": "r1" } }) },
-    });
+    renderScreen(
+      { initialMode: "help" },
+      {
+        routes: {
+          "POST /api/chat": () =>
+            new Response('data: {"type":"done","reason":"end"}\n\n', {
+              headers: { "x-conversation-id": "c7", "x-message-id": "r1" },
+            }),
+        },
+      },
+    );
     expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Como podemos ajudar?");
     expect(screen.getByText("Pergunta à Vorn sobre a app ou fala com a nossa equipa.")).toBeTruthy();
-    expect(screen.getByRole("link", { name: "Contactar a equipa por email ↗" }).getAttribute("href")).toMatch(/^mailto:/);
+    expect(screen.getByRole("link", { name: "Contactar a equipa por email ↗" }).getAttribute("href")).toMatch(
+      /^mailto:/,
+    );
     expect(document.querySelector(".vn-chips")).toBeNull();
     const input = screen.getByRole("textbox", { name: "Como podemos ajudar?" });
     fireEvent.change(input, { target: { value: "Como exporto uma conversa?" } });
@@ -327,7 +386,9 @@ describe("ChatScreen modes", () => {
   it("work mode says VornWork is not available here and keeps the text", async () => {
     renderScreen({ initialMode: "work" });
     expect(screen.getByText("Pede aqui. Acompanha e aprova na conversa.")).toBeTruthy();
-    const input = screen.getByRole("textbox", { name: "Descreve o que queres feito, com o site https://…" }) as HTMLTextAreaElement;
+    const input = screen.getByRole("textbox", {
+      name: "Descreve o que queres feito, com o site https://…",
+    }) as HTMLTextAreaElement;
     fireEvent.change(input, { target: { value: "Reserva uma mesa em https://exemplo.pt" } });
     fireEvent.click(screen.getByRole("button", { name: "Enviar" }));
     expect(await screen.findByText("O VornWork não está disponível neste cliente.")).toBeTruthy();
@@ -429,6 +490,8 @@ describe("ChatScreen groups", () => {
     expect(service.calls("PATCH", "/api/groups/g1").map((call) => call.body)).toEqual([{ memory: "Somos cinco." }]);
     fireEvent.click(within(sidebar()).getByRole("button", { name: "Opções do grupo" }));
     fireEvent.click(screen.getByRole("menuitem", { name: "Memória partilhada" }));
-    expect((within(screen.getByRole("dialog")).getByRole("textbox") as HTMLTextAreaElement).value).toBe("Somos quatro.");
+    expect((within(screen.getByRole("dialog")).getByRole("textbox") as HTMLTextAreaElement).value).toBe(
+      "Somos quatro.",
+    );
   });
 });

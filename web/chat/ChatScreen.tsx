@@ -1,16 +1,34 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { ToastViewport, usePlatform, useTransport } from "../foundation";
-import type { Conversation as ConversationRecord, Message as MessageRecord, Model as ModelRecord } from "../foundation/api/records";
+import type {
+  Conversation as ConversationRecord,
+  Message as MessageRecord,
+  Model as ModelRecord,
+} from "../foundation/api/records";
 import type { DocumentFormat } from "../foundation/root/exportDocument";
 import type { SessionUser } from "../foundation/root/shell";
 import { CanvasEditor } from "./canvas/CanvasEditor";
 import { LazyArtifactsPanel } from "./canvas/LazyArtifactsPanel";
 import type { Artifact } from "./canvas/artifactRecords";
-import { ConnectedComposer, ModelPicker, normalizeForSearch, ReasoningPicker, reasoningLabels, setNativeInputValue } from "./composer";
+import {
+  ConnectedComposer,
+  ModelPicker,
+  normalizeForSearch,
+  ReasoningPicker,
+  reasoningLabels,
+  setNativeInputValue,
+} from "./composer";
 import { artifactFromText, type CanvasDocument } from "./markdown/artifacts";
 import { MessageList } from "./messages";
 import type { ModelChoice } from "./modelMemory";
-import { autoModelId, conversationTitle, type Attachment, type ConversationGroup, type Message, type ReasoningLevel } from "./records";
+import {
+  autoModelId,
+  conversationTitle,
+  type Attachment,
+  type ConversationGroup,
+  type Message,
+  type ReasoningLevel,
+} from "./records";
 import { ChatHeader } from "./screen/ChatHeader";
 import {
   allowedModelIds,
@@ -152,7 +170,10 @@ export function ChatScreen(props: ChatScreenProps) {
   latest.current = { models, choice, imageMode, temporary, stream };
   const sendChat = useCallback((text: string, attachments: Attachment[] = [], extra: { webSearch?: boolean } = {}) => {
     const { models: all, choice: chosen, imageMode: image, temporary: temp, stream: chat } = latest.current;
-    void chat.send(text, { ...newMessageOptions(all, chosen, { attachments, imageMode: image, temporary: temp }), ...extra });
+    void chat.send(text, {
+      ...newMessageOptions(all, chosen, { attachments, imageMode: image, temporary: temp }),
+      ...extra,
+    });
   }, []);
   const onEdit = useCallback((message: Message, text: string) => {
     const { models: all, choice: chosen, stream: chat } = latest.current;
@@ -226,7 +247,9 @@ export function ChatScreen(props: ChatScreenProps) {
   const shownConversations = useMemo(() => {
     const query = normalizeForSearch(filter.trim());
     if (query === "") return list.list;
-    return list.list.filter((conversation) => normalizeForSearch(conversationTitle(conversation.title)).includes(query));
+    return list.list.filter((conversation) =>
+      normalizeForSearch(conversationTitle(conversation.title)).includes(query),
+    );
   }, [filter, list.list]);
 
   const modelPicker = (
@@ -262,7 +285,11 @@ export function ChatScreen(props: ChatScreenProps) {
       onSend={mode === "work" ? sendWithoutWork : (text, attachments) => sendChat(text, attachments)}
       onStop={() => void stream.stop()}
       conversationId={openId}
-      supportsVision={supportsVision(models, choice, { mode, workAttachments: false, visionEnabled: props.visionEnabled ?? false })}
+      supportsVision={supportsVision(models, choice, {
+        mode,
+        workAttachments: false,
+        visionEnabled: props.visionEnabled ?? false,
+      })}
       placeholder={composerPlaceholder(mode, { asking: false, active: false, openEnded: false })}
       modelPicker={modelPicker}
       voiceButton={props.voiceButton}
@@ -275,7 +302,9 @@ export function ChatScreen(props: ChatScreenProps) {
 
   return (
     <div className={canvas ? "vn-shell vn-shell-canvas" : "vn-shell"}>
-      {sidebarOpen ? <div className="vn-sidebar-backdrop" aria-hidden="true" onClick={() => setSidebarOpen(false)} /> : null}
+      {sidebarOpen ? (
+        <div className="vn-sidebar-backdrop" aria-hidden="true" onClick={() => setSidebarOpen(false)} />
+      ) : null}
       <ConversationSidebar
         conversations={shownConversations}
         activeId={openId}
@@ -315,7 +344,9 @@ export function ChatScreen(props: ChatScreenProps) {
         onOpenSettings={props.onOpenSettings}
         onOpenArtifacts={() => setArtifactsOpen(true)}
         workspaceNavigation={props.workspaceNavigation}
-        renderHeader={renderSidebarHeader ? ({ collapsed, toggle }) => renderSidebarHeader(collapsed, toggle) : undefined}
+        renderHeader={
+          renderSidebarHeader ? ({ collapsed, toggle }) => renderSidebarHeader(collapsed, toggle) : undefined
+        }
       />
       <main className="vn-main">
         {renderHeader(

@@ -44,7 +44,9 @@ export function parseChatEvent(value: unknown): ChatEvent | null {
       if (!Array.isArray(value.citations)) return null;
       return {
         type: "citations",
-        citations: value.citations.filter(isObject).map((citation) => ({ ...citation, type: "citation" }) as CitationPart),
+        citations: value.citations
+          .filter(isObject)
+          .map((citation) => ({ ...citation, type: "citation" }) as CitationPart),
       };
     case "tool-call":
       return typeof value.name === "string" ? { type: "tool-call", name: value.name } : null;
@@ -55,11 +57,16 @@ export function parseChatEvent(value: unknown): ChatEvent | null {
       withOptional(event, "usage", usageOf(value.usage));
       withOptional(event, "generationMs", finite(value.generationMs));
       withOptional(event, "model", typeof value.model === "string" ? value.model : undefined);
-      return withOptional(event, "content", Array.isArray(value.content) ? (value.content.filter(isObject) as MessagePart[]) : undefined);
+      return withOptional(
+        event,
+        "content",
+        Array.isArray(value.content) ? (value.content.filter(isObject) as MessagePart[]) : undefined,
+      );
     }
     case "error": {
       // An error event always ends the reply, even when it carries no usable text.
-      const message = typeof value.message === "string" && value.message.trim() !== "" ? value.message : "erro de ligação";
+      const message =
+        typeof value.message === "string" && value.message.trim() !== "" ? value.message : "erro de ligação";
       return withOptional({ type: "error", message } as ChatEvent, "generationMs", finite(value.generationMs));
     }
     default:

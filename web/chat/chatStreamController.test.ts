@@ -51,7 +51,9 @@ describe("send", () => {
     const sending = t.chat.send("Olá", { profile: "balanced", reasoning: "off", temporary: false });
     await settle();
     expect(t.state()).toMatchObject({ pending: true, messages: [{ role: "user", text: "Olá", parentId: null }] });
-    expect(t.transport.sent).toEqual([{ content: [{ type: "text", text: "Olá" }], profile: "balanced", reasoning: "off" }]);
+    expect(t.transport.sent).toEqual([
+      { content: [{ type: "text", text: "Olá" }], profile: "balanced", reasoning: "off" },
+    ]);
 
     answer();
     await settle();
@@ -98,20 +100,36 @@ describe("send", () => {
   });
 
   it.each([
-    ["a network failure", new TypeError("Failed to fetch"), "Sem ligação ao servidor. Verifica a internet e tenta de novo."],
-    ["the service's own message", Object.assign(new Error("Demasiados pedidos seguidos."), { status: 429 }), "Demasiados pedidos seguidos."],
+    [
+      "a network failure",
+      new TypeError("Failed to fetch"),
+      "Sem ligação ao servidor. Verifica a internet e tenta de novo.",
+    ],
+    [
+      "the service's own message",
+      Object.assign(new Error("Demasiados pedidos seguidos."), { status: 429 }),
+      "Demasiados pedidos seguidos.",
+    ],
     ["an error without words", new Error("  "), "Não foi possível enviar. Tenta de novo."],
   ])("a failed POST after %s removes the message and hands the text back", async (_name, failure, text) => {
     const t = setup();
     t.transport.sendAnswers.push(() => Promise.reject(failure));
     const attachments = [{ id: "f1", fileName: "a.txt", mediaType: "text/plain" }];
     await t.chat.send("Olá", { attachments });
-    expect(t.state()).toMatchObject({ messages: [], pending: false, error: text, devolvida: { texto: "Olá", anexos: attachments } });
+    expect(t.state()).toMatchObject({
+      messages: [],
+      pending: false,
+      error: text,
+      devolvida: { texto: "Olá", anexos: attachments },
+    });
   });
 
   it("each hand-back gets a new counter even with the same text", async () => {
     const t = setup();
-    t.transport.sendAnswers.push(() => Promise.reject(new TypeError("x")), () => Promise.reject(new TypeError("x")));
+    t.transport.sendAnswers.push(
+      () => Promise.reject(new TypeError("x")),
+      () => Promise.reject(new TypeError("x")),
+    );
     await t.chat.send("Olá");
     const first = t.state().devolvida?.n ?? 0;
     await t.chat.send("Olá");
@@ -219,7 +237,12 @@ describe("resuming a broken stream", () => {
     await vi.advanceTimersByTimeAsync(5000);
     await t.sending;
     expect(t.transport.resumes).toHaveLength(3);
-    expect(t.state().messages.at(-1)).toMatchObject({ id: "r1", status: "error", error: interrupted, text: "Olá 😀+0+1+2" });
+    expect(t.state().messages.at(-1)).toMatchObject({
+      id: "r1",
+      status: "error",
+      error: interrupted,
+      text: "Olá 😀+0+1+2",
+    });
     expect(t.state()).toMatchObject({ streamingId: null, streamingStatus: null, error: null });
   });
 
@@ -277,7 +300,11 @@ describe("resuming a broken stream", () => {
 
   it("a network failure of the last resumption reads as the connection error, not the engine's text", async () => {
     const t = await brokenAfter("x");
-    t.transport.resumeAnswers.push(new Error("resume HTTP 500"), new Error("resume HTTP 500"), new TypeError("Load failed"));
+    t.transport.resumeAnswers.push(
+      new Error("resume HTTP 500"),
+      new Error("resume HTTP 500"),
+      new TypeError("Load failed"),
+    );
     await vi.advanceTimersByTimeAsync(2000);
     await t.sending;
     expect(t.state().messages.at(-1)).toMatchObject({ status: "error", error: "erro de ligação" });
@@ -330,7 +357,10 @@ describe("one reply at a time", () => {
   it("a second send stops the running reply, waits for its end, then posts", async () => {
     const t = setup();
     const first = new PushStream();
-    t.transport.sendAnswers.push({ messageId: "r1", stream: first }, { messageId: "r2", stream: new PushStream().push(done()) });
+    t.transport.sendAnswers.push(
+      { messageId: "r1", stream: first },
+      { messageId: "r2", stream: new PushStream().push(done()) },
+    );
     void t.chat.send("primeira");
     await settle();
     first.push(delta("meia"));
@@ -426,7 +456,10 @@ describe("edit, regenerate and branches", () => {
   ])("an edit of %s carries its parent and reloads the thread", async (_name, id, expected) => {
     const t = setup();
     t.state().setThread("c1", thread());
-    const reloaded = [message("u1b"), message("a1b", { role: "assistant", parentId: "u1b", siblingIndex: 1, siblingCount: 2 })];
+    const reloaded = [
+      message("u1b"),
+      message("a1b", { role: "assistant", parentId: "u1b", siblingIndex: 1, siblingCount: 2 }),
+    ];
     t.transport.getImpl = async () => ({ conversation: {}, messages: reloaded });
     t.transport.sendAnswers.push({ stream: new PushStream().push(done()) });
     const edited = t.state().messages.find((m) => m.id === id)!;

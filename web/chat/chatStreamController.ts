@@ -82,7 +82,6 @@ function withOptions(request: ChatRequest, options: SendOptions): ChatRequest {
   return request;
 }
 
-
 /**
  * Sends messages and follows their replies for one chat screen: one reply is consumed at a time, and every
  * asynchronous answer is checked against the store before it changes anything.
@@ -114,7 +113,10 @@ export class ChatStreamController {
 
   send = async (text: string, options: SendOptions = {}): Promise<void> => {
     const attachments = options.attachments ?? [];
-    const parts: MessagePart[] = [...(text !== "" ? [{ type: "text" as const, text }] : []), ...attachments.map(attachmentPart)];
+    const parts: MessagePart[] = [
+      ...(text !== "" ? [{ type: "text" as const, text }] : []),
+      ...attachments.map(attachmentPart),
+    ];
     if (parts.length === 0) return;
     const request = withOptions({ content: parts }, options);
     if (attachments.length > 0) request.attachmentIds = attachments.map((attachment) => attachment.id);
@@ -128,7 +130,9 @@ export class ChatStreamController {
   };
 
   edit = async (message: Message, text: string, options: SendOptions = {}): Promise<void> => {
-    const imageReply = this.state().messages.some((other) => other.parentId === message.id && other.model === imageModelId);
+    const imageReply = this.state().messages.some(
+      (other) => other.parentId === message.id && other.model === imageModelId,
+    );
     // parentId goes out even when null: a null parent edits the conversation's first message.
     const request = withOptions(
       { content: [{ type: "text", text }], parentId: message.parentId },
@@ -166,7 +170,8 @@ export class ChatStreamController {
 
   resumeIfStreaming = async (messages: readonly Message[]): Promise<void> => {
     const last = messages.at(-1);
-    if (!last || last.role !== "assistant" || last.status !== "streaming" || last.id === this.state().streamingId) return;
+    if (!last || last.role !== "assistant" || last.status !== "streaming" || last.id === this.state().streamingId)
+      return;
     this.store.setState({ messages: this.state().messages.filter((message) => message.id !== last.id) });
     this.state().startStreaming(last.id);
     this.state().setStreamingText(last.text);

@@ -42,7 +42,10 @@ describe("reading the memory", () => {
 
 describe("the default model", () => {
   it("is stored and removed, replacing another user's record", () => {
-    localStorage.setItem(modelMemoryKey, JSON.stringify({ u: "outra@x.pt", padrao: "mock/b", ultimo: { model: "mock/b", reasoning: "low" } }));
+    localStorage.setItem(
+      modelMemoryKey,
+      JSON.stringify({ u: "outra@x.pt", padrao: "mock/b", ultimo: { model: "mock/b", reasoning: "low" } }),
+    );
     guardarModeloPadrao("Ana@x.pt", "mock/a");
     expect(stored()).toEqual({ u: "ana@x.pt", padrao: "mock/a" });
     guardarModeloPadrao("ana@x.pt", null);
@@ -62,14 +65,28 @@ describe("escolhaInicial", () => {
     u: "ana@x.pt",
     padrao: "mock/b",
     ultimo: { model: "mock/a", reasoning: "high" },
-    conversas: { c1: { model: "mock/b", reasoning: "low" }, c2: { model: "apagado/x", reasoning: "low" }, c3: { model: "mock/a", reasoning: "turbo" as "off" } },
+    conversas: {
+      c1: { model: "mock/b", reasoning: "low" },
+      c2: { model: "apagado/x", reasoning: "low" },
+      c3: { model: "mock/a", reasoning: "turbo" as "off" },
+    },
   };
 
   it.each([
     ["a conversation's own choice", "c1", false, { model: "mock/b", reasoning: "low" }],
     ["an unknown reasoning level becomes off", "c3", false, { model: "mock/a", reasoning: "off" }],
-    ["a new conversation starts with the default and the last reasoning", null, false, { model: "mock/b", reasoning: "high" }],
-    ["a stored model no longer offered falls back to the last, the first time", "c2", true, { model: "mock/a", reasoning: "high" }],
+    [
+      "a new conversation starts with the default and the last reasoning",
+      null,
+      false,
+      { model: "mock/b", reasoning: "high" },
+    ],
+    [
+      "a stored model no longer offered falls back to the last, the first time",
+      "c2",
+      true,
+      { model: "mock/a", reasoning: "high" },
+    ],
     ["later the current choice stays", "c2", false, null],
   ])("%s", (_name, conversationId, first, expected) => {
     expect(escolhaInicial(memoria, conversationId, allowed, first)).toEqual(expected);

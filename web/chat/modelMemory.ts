@@ -61,7 +61,8 @@ export function escolhaInicial(
     const own = validChoice(isObject(memoria.conversas) ? memoria.conversas[conversationId] : undefined, allowed);
     if (own) return own;
   } else {
-    const reasoning = isObject(memoria.ultimo) && isReasoningLevel(memoria.ultimo.reasoning) ? memoria.ultimo.reasoning : "off";
+    const reasoning =
+      isObject(memoria.ultimo) && isReasoningLevel(memoria.ultimo.reasoning) ? memoria.ultimo.reasoning : "off";
     const byDefault = validChoice({ model: memoria.padrao, reasoning }, allowed);
     if (byDefault) return byDefault;
   }
@@ -69,7 +70,11 @@ export function escolhaInicial(
 }
 
 /** The record after a choice: the last one, and the conversation's entry moved to the end, at most 100 kept. */
-export function lembrarEscolha(memoria: MemoriaDeModelos, conversationId: string | null, choice: ModelChoice): MemoriaDeModelos {
+export function lembrarEscolha(
+  memoria: MemoriaDeModelos,
+  conversationId: string | null,
+  choice: ModelChoice,
+): MemoriaDeModelos {
   const next: MemoriaDeModelos = { ...memoria, ultimo: choice };
   if (conversationId !== null) {
     const conversas = { ...(isObject(memoria.conversas) ? memoria.conversas : {}) };

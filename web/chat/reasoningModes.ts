@@ -22,7 +22,10 @@ const table: ReadonlyArray<[(id: string) => boolean, readonly ReasoningLevel[]]>
       /^deepinfra\/deepseek-ai\/DeepSeek-V4-(Flash|Pro)$/.test(id),
     ["off", "low", "high", "max"],
   ],
-  [(id) => id === "groq/openai/gpt-oss-20b" || id === "openrouter/openai/gpt-oss-20b", ["off", "low", "medium", "high"]],
+  [
+    (id) => id === "groq/openai/gpt-oss-20b" || id === "openrouter/openai/gpt-oss-20b",
+    ["off", "low", "medium", "high"],
+  ],
   [(id) => /^groq\/qwen\/qwen3\.8-27b$/.test(id), ["off", "low", "medium", "high"]],
   [(id) => id === "groq/qwen/qwen3.6-27b", ["off", "high"]],
   [(id) => id.startsWith("mock/"), all],
@@ -39,7 +42,9 @@ export function reasoningModesFor(modelId: string): ReasoningLevel[] {
 }
 
 function modesOf(model: Model): ReasoningLevel[] {
-  return Array.isArray(model.reasoningModes) ? model.reasoningModes.filter(isReasoningLevel) : reasoningModesFor(model.spec);
+  return Array.isArray(model.reasoningModes)
+    ? model.reasoningModes.filter(isReasoningLevel)
+    : reasoningModesFor(model.spec);
 }
 
 /** The first model's modes, in their order, that every other model also accepts. */

@@ -84,7 +84,11 @@ describe("parseChatEvent", () => {
       { type: "done", reason: "stopped", usage: { inputTokens: "x", outputTokens: 4 }, content: "não" },
       { type: "done", reason: "stopped", usage: { inputTokens: 0, outputTokens: 4 } },
     ],
-    ["an error without a message still ends the reply", { type: "error" }, { type: "error", message: "erro de ligação" }],
+    [
+      "an error without a message still ends the reply",
+      { type: "error" },
+      { type: "error", message: "erro de ligação" },
+    ],
   ])("%s", (_name, value, expected) => {
     expect(parseChatEvent(value)).toEqual(expected);
   });

@@ -176,8 +176,10 @@ export type AssistantMessageInput = {
 
 export function assistantMessage(input: AssistantMessageInput): Message {
   const base = input.base ?? null;
-  const content: MessagePart[] =
-    input.content ?? [...(input.text !== "" ? [{ type: "text", text: input.text } as TextPart] : []), ...input.citations];
+  const content: MessagePart[] = input.content ?? [
+    ...(input.text !== "" ? [{ type: "text", text: input.text } as TextPart] : []),
+    ...input.citations,
+  ];
   const message: Message = {
     id: input.id,
     conversationId: input.conversationId,

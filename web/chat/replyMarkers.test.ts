@@ -4,7 +4,12 @@ import { extractDocumentOffer, extractSuggestions } from "./replyMarkers";
 describe("extractDocumentOffer", () => {
   it.each([
     ["no marker", "Só texto.", "Só texto.", null],
-    ["one marker", "Aqui está.\n[[documento:PDF: Relatório anual ]]", "Aqui está.", { format: "pdf", title: "Relatório anual" }],
+    [
+      "one marker",
+      "Aqui está.\n[[documento:PDF: Relatório anual ]]",
+      "Aqui está.",
+      { format: "pdf", title: "Relatório anual" },
+    ],
     [
       "two markers offer the last",
       "A [[documento:docx:Primeiro]] e B\n\n\n\n[[documento:xlsx:Folha]]  ",
@@ -12,8 +17,18 @@ describe("extractDocumentOffer", () => {
       { format: "xlsx", title: "Folha" },
     ],
     ["an unknown format stays", "[[documento:exe:x]]", "[[documento:exe:x]]", null],
-    ["a title over 120 characters stays", `[[documento:pdf:${"a".repeat(121)}]]`, `[[documento:pdf:${"a".repeat(121)}]]`, null],
-    ["120 emoji are 120 characters", `[[documento:pdf:${"📄".repeat(120)}]]`, "", { format: "pdf", title: "📄".repeat(120) }],
+    [
+      "a title over 120 characters stays",
+      `[[documento:pdf:${"a".repeat(121)}]]`,
+      `[[documento:pdf:${"a".repeat(121)}]]`,
+      null,
+    ],
+    [
+      "120 emoji are 120 characters",
+      `[[documento:pdf:${"📄".repeat(120)}]]`,
+      "",
+      { format: "pdf", title: "📄".repeat(120) },
+    ],
   ])("%s", (_name, text, clean, doc) => {
     expect(extractDocumentOffer(text)).toEqual({ clean, doc });
   });

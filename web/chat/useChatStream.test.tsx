@@ -17,7 +17,12 @@ describe("useChatStream", () => {
     const requests = recordingFetch((request) =>
       request.url.endsWith("/api/chat")
         ? sseResponse(
-            [frame({ type: "delta", text: "Olá, " }), "data: [DONE]\n\n", frame({ type: "delta", text: "Ana" }), frame({ type: "done", reason: "end" })],
+            [
+              frame({ type: "delta", text: "Olá, " }),
+              "data: [DONE]\n\n",
+              frame({ type: "delta", text: "Ana" }),
+              frame({ type: "done", reason: "end" }),
+            ],
             { headers: { "x-conversation-id": "c42", "x-message-id": "m7" } },
           )
         : Response.json({}),

@@ -32,7 +32,10 @@ describe("useModeloDaConversa", () => {
   });
 
   it("a new conversation starts with the default model", () => {
-    localStorage.setItem(modelMemoryKey, JSON.stringify({ u: "ana@x.pt", padrao: "mock/a", ultimo: { model: "mock/b", reasoning: "high" } }));
+    localStorage.setItem(
+      modelMemoryKey,
+      JSON.stringify({ u: "ana@x.pt", padrao: "mock/a", ultimo: { model: "mock/b", reasoning: "high" } }),
+    );
     const { result } = renderHook(() => useModeloDaConversa("ana@x.pt", null, allowed, initial));
     expect(result.current[0]).toEqual({ model: "mock/a", reasoning: "high" });
   });

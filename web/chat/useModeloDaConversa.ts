@@ -16,7 +16,12 @@ export function useModeloDaConversa(
   const allowedKey = JSON.stringify(allowed);
 
   useEffect(() => {
-    const restored = escolhaInicial(lerMemoria(email), conversationId, JSON.parse(allowedKey) as string[], first.current);
+    const restored = escolhaInicial(
+      lerMemoria(email),
+      conversationId,
+      JSON.parse(allowedKey) as string[],
+      first.current,
+    );
     first.current = false;
     if (restored) {
       latest.current.choice = restored;

@@ -145,14 +145,23 @@ describe("classifyCommand without an absolute project folder", () => {
 
 describe("recursiveRemovalTargets", () => {
   it.each<[string[], string[] | null]>([
-    [["rm", "-rf", "a", "b"], ["a", "b"]],
-    [["rm", "a", "-r", "b"], ["a", "b"]],
+    [
+      ["rm", "-rf", "a", "b"],
+      ["a", "b"],
+    ],
+    [
+      ["rm", "a", "-r", "b"],
+      ["a", "b"],
+    ],
     [["rm", "-r"], []],
     [["rm", "-f", "a"], null],
     [["rm", "-RF", "a"], null],
     [["rm", "-Recurse", "a"], ["a"]],
     [["rm", "--recursive=yes", "a"], null],
-    [["rm", "-r", "--", "-r", "--"], ["-r", "--"]],
+    [
+      ["rm", "-r", "--", "-r", "--"],
+      ["-r", "--"],
+    ],
     [["rm", "-", "-r"], ["-"]],
     [["RM.EXE", "-r", "a"], ["a"]],
     [["Remove-Item", "-Path", "a", "-Recurse"], ["a"]],

@@ -1,9 +1,4 @@
-export {
-  DESTRUTIVO,
-  classifyCommand,
-  recursiveRemovalReason,
-  recursiveRemovalTargets,
-} from "./classifyCommand";
+export { DESTRUTIVO, classifyCommand, recursiveRemovalReason, recursiveRemovalTargets } from "./classifyCommand";
 export { commandBaseName, splitShellCommands, stripCommandPrefixes } from "./shellWords";
 export { DiretorioTrabalho } from "./workingFolder";
 export type { Segmentos } from "./workingFolder";

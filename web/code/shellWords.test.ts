@@ -20,7 +20,13 @@ describe("splitShellCommands", () => {
     ["\\r2 x", [["\\r2", "x"]]],
     ["echo \\rm x", [["echo", "\\rm", "x"]]],
     ["x; \\rm y", [["x"], ["rm", "y"]]],
-    ["ls 2>&1 >log", [["ls", "2>"], ["1", ">log"]]],
+    [
+      "ls 2>&1 >log",
+      [
+        ["ls", "2>"],
+        ["1", ">log"],
+      ],
+    ],
     ["echo 'open quote; rm x", [["echo", "open quote; rm x"]]],
     ["a'b'c \"d\"e", [["abc", "de"]]],
     [";;  ;", []],
@@ -33,18 +39,36 @@ describe("splitShellCommands", () => {
 
 describe("stripCommandPrefixes", () => {
   it.each<[string[], string[]]>([
-    [["sudo", "rm", "x"], ["rm", "x"]],
-    [["sudo", "-u", "root", "rm"], ["root", "rm"]],
+    [
+      ["sudo", "rm", "x"],
+      ["rm", "x"],
+    ],
+    [
+      ["sudo", "-u", "root", "rm"],
+      ["root", "rm"],
+    ],
     [["/usr/bin/sudo", "-E", "rm"], ["rm"]],
     [["FOO=1", "_B2=x=y", "rm"], ["rm"]],
-    [["1A=2", "rm"], ["1A=2", "rm"]],
-    [["=x", "rm"], ["=x", "rm"]],
+    [
+      ["1A=2", "rm"],
+      ["1A=2", "rm"],
+    ],
+    [
+      ["=x", "rm"],
+      ["=x", "rm"],
+    ],
     [["env", "-i", "A=1", "time", "-p", "rm"], ["rm"]],
-    [["nice", "-n", "10", "rm"], ["10", "rm"]],
+    [
+      ["nice", "-n", "10", "rm"],
+      ["10", "rm"],
+    ],
     [["{", "!", "then", "else", "do", "ls"], ["ls"]],
     [["THEN", "Exec", "ls"], ["ls"]],
     [["sudo"], []],
-    [["ls", "sudo"], ["ls", "sudo"]],
+    [
+      ["ls", "sudo"],
+      ["ls", "sudo"],
+    ],
     [[], []],
   ])("%j", (words, rest) => {
     expect(stripCommandPrefixes(words)).toEqual(rest);

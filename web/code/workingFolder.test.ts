@@ -18,7 +18,11 @@ describe("absoluteSegments", () => {
 
 describe("DiretorioTrabalho", () => {
   it("starts in the project folder, or in an empty folder without an absolute one", () => {
-    expect(new DiretorioTrabalho("D:\\w\\p")).toMatchObject({ raiz: ["d:", "w", "p"], windows: true, aqui: ["d:", "w", "p"] });
+    expect(new DiretorioTrabalho("D:\\w\\p")).toMatchObject({
+      raiz: ["d:", "w", "p"],
+      windows: true,
+      aqui: ["d:", "w", "p"],
+    });
     expect(new DiretorioTrabalho("/w/p")).toMatchObject({ raiz: ["w", "p"], windows: false, aqui: ["w", "p"] });
     expect(new DiretorioTrabalho("p")).toMatchObject({ raiz: null, windows: false, aqui: [] });
   });

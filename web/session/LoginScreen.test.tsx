@@ -64,7 +64,13 @@ type MountOptions = {
   strict?: boolean;
 };
 
-function mount({ service = {}, onAuthed, startupLinks = null, openBrowser = () => null, strict = false }: MountOptions = {}) {
+function mount({
+  service = {},
+  onAuthed,
+  startupLinks = null,
+  openBrowser = () => null,
+  strict = false,
+}: MountOptions = {}) {
   const opened: string[] = [];
   bridge = installFakeBridge({
     "plugin:opener|open_url": (args) => {
@@ -77,7 +83,8 @@ function mount({ service = {}, onAuthed, startupLinks = null, openBrowser = () =
     const path = new URL(request.url).pathname;
     if (path === "/api/auth/providers") return (service.providers ?? offerAll)(request);
     if (path === "/api/auth/mobile-exchange") return (service.exchange ?? (() => Response.json({ token })))(request);
-    if (path === "/api/me") return (service.me ?? (() => Response.json({ user: { email: "ana@exemplo.pt" } })))(request);
+    if (path === "/api/me")
+      return (service.me ?? (() => Response.json({ user: { email: "ana@exemplo.pt" } })))(request);
     return new Response(null, { status: 404 });
   });
   vi.stubGlobal("fetch", recorder.fetch);
@@ -139,7 +146,9 @@ describe("choosing how to sign in", () => {
     let answer = failure;
     const mounted = mount({ service: { providers: (request) => answer(request) } });
     const retry = await screen.findByRole("button", { name: "Métodos indisponíveis. Tentar carregar novamente" });
-    expect([...document.querySelectorAll(".vn-login-provider")].map((b) => b.textContent)).toEqual(["Entrar com passkey"]);
+    expect([...document.querySelectorAll(".vn-login-provider")].map((b) => b.textContent)).toEqual([
+      "Entrar com passkey",
+    ]);
     answer = offerAll;
     fireEvent.click(retry);
     await screen.findByRole("button", { name: "Continuar com Microsoft" });
@@ -222,13 +231,48 @@ describe("completing the sign-in", () => {
     ["a link with another state", () => callback("o".repeat(43)), {}, signInTexts.linkMismatch],
     ["a link with two state keys", (s) => `${callback(s)}&state=${s}`, {}, signInTexts.linkMismatch],
     ["a code of 49 characters", (s) => callback(s, "c".repeat(49)), {}, signInTexts.linkMismatch],
-    ["an exchange answered 400", callback, { exchange: () => new Response("{}", { status: 400 }) }, signInTexts.authorizationUsed],
-    ["an exchange answered 401", callback, { exchange: () => new Response("{}", { status: 401 }) }, signInTexts.authorizationUsed],
-    ["an exchange answered 429", callback, { exchange: () => new Response("{}", { status: 429 }) }, signInTexts.tooManyAttempts],
-    ["an exchange answered 500", callback, { exchange: () => new Response("{}", { status: 500 }) }, signInTexts.authorizationUsed],
-    ["a malformed token", callback, { exchange: () => Response.json({ token: "curto" }) }, signInTexts.exchangeIncomplete],
-    ["a network failure", callback, { exchange: () => Promise.reject(new TypeError("Load failed")) }, signInTexts.noConnection],
-    ["an account check answered 401", callback, { me: () => new Response("{}", { status: 401 }) }, signInTexts.accountUnconfirmed],
+    [
+      "an exchange answered 400",
+      callback,
+      { exchange: () => new Response("{}", { status: 400 }) },
+      signInTexts.authorizationUsed,
+    ],
+    [
+      "an exchange answered 401",
+      callback,
+      { exchange: () => new Response("{}", { status: 401 }) },
+      signInTexts.authorizationUsed,
+    ],
+    [
+      "an exchange answered 429",
+      callback,
+      { exchange: () => new Response("{}", { status: 429 }) },
+      signInTexts.tooManyAttempts,
+    ],
+    [
+      "an exchange answered 500",
+      callback,
+      { exchange: () => new Response("{}", { status: 500 }) },
+      signInTexts.authorizationUsed,
+    ],
+    [
+      "a malformed token",
+      callback,
+      { exchange: () => Response.json({ token: "curto" }) },
+      signInTexts.exchangeIncomplete,
+    ],
+    [
+      "a network failure",
+      callback,
+      { exchange: () => Promise.reject(new TypeError("Load failed")) },
+      signInTexts.noConnection,
+    ],
+    [
+      "an account check answered 401",
+      callback,
+      { me: () => new Response("{}", { status: 401 }) },
+      signInTexts.accountUnconfirmed,
+    ],
   ])("%s shows its text and signs nobody in", async (_name, link, service, text) => {
     const mounted = mount({ service });
     const pending = await startWithEmail(mounted);
@@ -246,7 +290,9 @@ describe("completing the sign-in", () => {
     });
     const pending = await startWithEmail(mounted);
     await mounted.emit([callback(pending.state)]);
-    expect((await screen.findByRole("alert")).textContent).toBe("Não foi possível guardar a sessão no porta-chaves do sistema.");
+    expect((await screen.findByRole("alert")).textContent).toBe(
+      "Não foi possível guardar a sessão no porta-chaves do sistema.",
+    );
     expect(screen.getByText("Continua no browser")).toBeTruthy();
   });
 

@@ -21,7 +21,11 @@ describe("checkLoginCallback", () => {
     ["an upper-case scheme", `KELVADORE://auth?state=${pending.state}&code=${code}`, code],
     ["a 50-character code", `kelvadore://auth?state=${pending.state}&code=${"a".repeat(50)}`, "a".repeat(50)],
     ["a 4,000-character code", `kelvadore://auth?state=${pending.state}&code=${"a".repeat(4000)}`, "a".repeat(4000)],
-    ["a code that decodes to 50 characters", `kelvadore://auth?state=${pending.state}&code=%41${"a".repeat(49)}`, `A${"a".repeat(49)}`],
+    [
+      "a code that decodes to 50 characters",
+      `kelvadore://auth?state=${pending.state}&code=%41${"a".repeat(49)}`,
+      `A${"a".repeat(49)}`,
+    ],
     ["another query key beside them", `${good}&lang=pt`, code],
   ])("answers the code of %s", (_name, link, expected) => {
     expect(checkLoginCallback(link, pending, createdAt + 1_000)).toBe(expected);

@@ -6,7 +6,12 @@ import type { PendingLogin } from "./pendingLogin";
 import { signInTexts } from "./signInTexts";
 
 const base = "http://127.0.0.1:37519";
-const pending: PendingLogin = { verifier: "V".repeat(43), state: "S".repeat(43), challenge: "C".repeat(43), createdAt: 1 };
+const pending: PendingLogin = {
+  verifier: "V".repeat(43),
+  state: "S".repeat(43),
+  challenge: "C".repeat(43),
+  createdAt: 1,
+};
 const code = "c".repeat(64);
 const token = "Tk_-".padEnd(43, "t");
 
@@ -37,9 +42,13 @@ describe("exchangeLoginCode", () => {
     ["JSON null", () => Response.json(null), signInTexts.exchangeIncomplete],
     ["a body that is not JSON", () => new Response("ok", { status: 200 }), signInTexts.exchangeIncomplete],
   ])("answered %s throws its sign-in text", async (_name, answer, text) => {
-    const failure = await exchangeLoginCode(base, code, pending, new AbortController().signal, recordingFetch(answer).fetch).catch(
-      (error: unknown) => error,
-    );
+    const failure = await exchangeLoginCode(
+      base,
+      code,
+      pending,
+      new AbortController().signal,
+      recordingFetch(answer).fetch,
+    ).catch((error: unknown) => error);
     expect(failure).toEqual(new Error(text));
   });
 
@@ -47,9 +56,9 @@ describe("exchangeLoginCode", () => {
     const broken = recordingFetch(() => {
       throw new TypeError("Load failed");
     });
-    await expect(exchangeLoginCode(base, code, pending, new AbortController().signal, broken.fetch)).rejects.toBeInstanceOf(
-      TypeError,
-    );
+    await expect(
+      exchangeLoginCode(base, code, pending, new AbortController().signal, broken.fetch),
+    ).rejects.toBeInstanceOf(TypeError);
   });
 
   it("rejects with the time-out, not the server's fault, when the body read is cut off", async () => {

@@ -97,7 +97,9 @@ describe("signOutDevice", () => {
       },
     ],
   ])("resolves after %s", async (_name, answer) => {
-    await expect(signOutDevice("https://chat.kelvadore.ai", token, recordingFetch(answer).fetch)).resolves.toBeUndefined();
+    await expect(
+      signOutDevice("https://chat.kelvadore.ai", token, recordingFetch(answer).fetch),
+    ).resolves.toBeUndefined();
   });
 
   it("gives up after 5 seconds and still resolves", async () => {

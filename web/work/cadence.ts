@@ -52,7 +52,12 @@ export interface PollRun {
 export const newPollRun = (): PollRun => ({ failures: 0, interruptedPolls: 0, gone: false });
 
 export type PollRead =
-  | { readonly kind: "ok"; readonly status: string | undefined; readonly sessionKnown: boolean; readonly current: boolean }
+  | {
+      readonly kind: "ok";
+      readonly status: string | undefined;
+      readonly sessionKnown: boolean;
+      readonly current: boolean;
+    }
   | { readonly kind: "failed" }
   | { readonly kind: "gone" };
 
@@ -72,7 +77,8 @@ export function afterPollRead(run: PollRun, read: PollRead, visible: boolean): P
     return { run: { ...run, failures }, delay: reconnectDelay(failures), disconnected: true };
   }
   const delay = pollDelay({ ...read, visible, interruptedPolls: run.interruptedPolls });
-  const interruptedPolls = read.status === "interrupted" && delay !== null ? run.interruptedPolls + 1 : run.interruptedPolls;
+  const interruptedPolls =
+    read.status === "interrupted" && delay !== null ? run.interruptedPolls + 1 : run.interruptedPolls;
   return { run: { failures: 0, interruptedPolls, gone: false }, delay, disconnected: false };
 }
 

@@ -62,7 +62,15 @@ describe("readWorkEvent", () => {
   });
 
   it("removes the other text keys unless they are strings", () => {
-    const event = readWorkEvent({ seq: 1, tipo: "estado", estado: "done", motivo: 4, nota: null, resumo: [], cron: "0 9 * * *" });
+    const event = readWorkEvent({
+      seq: 1,
+      tipo: "estado",
+      estado: "done",
+      motivo: 4,
+      nota: null,
+      resumo: [],
+      cron: "0 9 * * *",
+    });
     expect(event).toMatchObject({ estado: "done", cron: "0 9 * * *" });
     for (const key of ["motivo", "nota", "resumo"]) expect(event).not.toHaveProperty(key);
   });
@@ -100,7 +108,12 @@ describe("readWorkEvent", () => {
 
 describe("readWorkEvents", () => {
   it("keeps the valid events in order", () => {
-    const events = readWorkEvents([{ seq: 2, tipo: "passo" }, null, { seq: "x", tipo: "passo" }, { seq: 1, tipo: "estado" }]);
+    const events = readWorkEvents([
+      { seq: 2, tipo: "passo" },
+      null,
+      { seq: "x", tipo: "passo" },
+      { seq: 1, tipo: "estado" },
+    ]);
     expect(events.map((e) => [e.seq, e.tipo])).toEqual([
       [2, "passo"],
       [1, "estado"],

@@ -55,7 +55,11 @@ describe("shortUrl", () => {
     ["https://exemplo.pt/uma/pasta/muito/mais/funda/ficha", undefined, "exemplo.pt/…/ficha"],
     ["https://exemplo.pt/um-unico-segmento-bem-comprido", 30, "exemplo.pt/…/um-unico-segmen…"],
     [`https://exemplo.pt${"/".repeat(30)}ficha`, undefined, "exemplo.pt/ficha"],
-    ["https://um-dominio-extremamente-comprido-mesmo.pt/a/b/c/destino", undefined, "um-dominio-extremamente-comprido-mesmo.pt/…/dest…"],
+    [
+      "https://um-dominio-extremamente-comprido-mesmo.pt/a/b/c/destino",
+      undefined,
+      "um-dominio-extremamente-comprido-mesmo.pt/…/dest…",
+    ],
     ["não é um endereço", undefined, "não é um endereço"],
     ["x".repeat(40), undefined, `${"x".repeat(37)}…`],
     ["🧭".repeat(40), 5, "🧭🧭🧭🧭…"],

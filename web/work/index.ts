@@ -70,7 +70,13 @@ export {
   restartPolling,
 } from "./cadence";
 export type { PollInput, PollNext, PollRead, PollRestart, PollRun } from "./cadence";
-export { currentPlanStep, isResumeEvent, lastFinalAgentText, stripModelDirectives, terminalFromEvents } from "./taskHelpers";
+export {
+  currentPlanStep,
+  isResumeEvent,
+  lastFinalAgentText,
+  stripModelDirectives,
+  terminalFromEvents,
+} from "./taskHelpers";
 export type { PlanStep, TerminalState, TerminalStatus } from "./taskHelpers";
 export { codePointLength, cutCodePoints, formatDuration, formatNumber, pageHost, shortUrl } from "./format";
 export { newRequestId } from "./newRequestId";

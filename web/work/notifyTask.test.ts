@@ -39,7 +39,9 @@ afterEach(() => {
 describe("notifyTask", () => {
   it.each(Object.entries(taskNoticeTexts) as [TaskNoticeKind, string][])("shows %s with its text", (kind, body) => {
     notifyTask(kind, "t1");
-    expect(FakeNotification.shown.map((n) => [n.title, n.options])).toEqual([["VornWork", { body, tag: "vornwork-t1" }]]);
+    expect(FakeNotification.shown.map((n) => [n.title, n.options])).toEqual([
+      ["VornWork", { body, tag: "vornwork-t1" }],
+    ]);
   });
 
   it("focuses the window and closes the notice on a click", () => {

@@ -33,7 +33,9 @@ describe("usePageVisible", () => {
 describe("useOnReturn", () => {
   function mount() {
     const calls: ReturnKind[] = [];
-    const hook = renderHook(({ cb }) => useOnReturn(cb), { initialProps: { cb: (kind: ReturnKind) => void calls.push(kind) } });
+    const hook = renderHook(({ cb }) => useOnReturn(cb), {
+      initialProps: { cb: (kind: ReturnKind) => void calls.push(kind) },
+    });
     return { calls, hook };
   }
   const wait = (ms: number) => act(() => vi.advanceTimersByTime(ms));

@@ -7,15 +7,7 @@ import type { PlanItem } from "../code";
 export type Passthrough = { readonly [key: string]: unknown };
 
 export type TaskStatus =
-  | "queued"
-  | "running"
-  | "approval"
-  | "question"
-  | "done"
-  | "error"
-  | "stopped"
-  | "interrupted"
-  | "a_espera";
+  "queued" | "running" | "approval" | "question" | "done" | "error" | "stopped" | "interrupted" | "a_espera";
 
 export type ApprovalMode = "automatico" | "manual";
 
@@ -320,15 +312,7 @@ export interface ScheduleLimits {
 }
 
 export type ScheduleRunResult =
-  | "pendente"
-  | "na_fila"
-  | "a_decorrer"
-  | "concluida"
-  | "a_espera"
-  | "erro"
-  | "parada"
-  | "interrompida"
-  | "ignorada";
+  "pendente" | "na_fila" | "a_decorrer" | "concluida" | "a_espera" | "erro" | "parada" | "interrompida" | "ignorada";
 
 export interface ScheduleRun {
   readonly id: string;

@@ -16,7 +16,13 @@ describe("RiskLevel", () => {
 
   it("orders the scale from reading to payment and knows only its five levels", () => {
     expect(riskLevels).toEqual(["leitura", "escrita", "externo", "destrutivo", "pagamento"]);
-    expect(["leitura", "pagamento", "Leitura", "alto", null].map(isRiskLevel)).toEqual([true, true, false, false, false]);
+    expect(["leitura", "pagamento", "Leitura", "alto", null].map(isRiskLevel)).toEqual([
+      true,
+      true,
+      false,
+      false,
+      false,
+    ]);
   });
 });
 

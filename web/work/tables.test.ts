@@ -6,7 +6,10 @@ import { startSiteHint, taskTemplates } from "./texts";
 
 describe("fixed tables", () => {
   it("have unique ids and texts in every entry", () => {
-    for (const table of [taskTemplates.map((t) => [t.id, t.titulo, t.pedido]), schedulePresets.map((p) => [p.id, p.label, p.cron])]) {
+    for (const table of [
+      taskTemplates.map((t) => [t.id, t.titulo, t.pedido]),
+      schedulePresets.map((p) => [p.id, p.label, p.cron]),
+    ]) {
       expect(new Set(table.map(([id]) => id)).size).toBe(table.length);
       expect(table.every((row) => row.every((text) => text !== ""))).toBe(true);
     }
@@ -19,6 +22,8 @@ describe("fixed tables", () => {
   });
 
   it("give the start-site hint an https example", () => {
-    expect(startSiteHint).toMatch(/^Diz-me em que site começar — por exemplo: «Compara os preços destes auscultadores em https:\/\/\S+»\. Por agora/);
+    expect(startSiteHint).toMatch(
+      /^Diz-me em que site começar — por exemplo: «Compara os preços destes auscultadores em https:\/\/\S+»\. Por agora/,
+    );
   });
 });

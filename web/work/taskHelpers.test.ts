@@ -2,7 +2,13 @@ import { describe, expect, it } from "vitest";
 import type { PlanItem, PlanStatus } from "../code";
 import { readWorkEvents } from "./eventValidators";
 import { readWorkTaskSession } from "./taskValidators";
-import { currentPlanStep, isResumeEvent, lastFinalAgentText, stripModelDirectives, terminalFromEvents } from "./taskHelpers";
+import {
+  currentPlanStep,
+  isResumeEvent,
+  lastFinalAgentText,
+  stripModelDirectives,
+  terminalFromEvents,
+} from "./taskHelpers";
 
 const plan = (...statuses: PlanStatus[]): PlanItem[] => statuses.map((status, i) => ({ content: `p${i}`, status }));
 
@@ -46,7 +52,9 @@ describe("terminalFromEvents", () => {
     ["a newer working status wins over the session", [{ seq: 1, tipo: "estado", estado: "running" }], "done", null],
     ["an interrupted status is no end", [{ seq: 1, tipo: "estado", estado: "interrupted" }], "running", null],
   ])("%s", (_name, events, estado, expected) => {
-    expect(terminalFromEvents(readWorkEvents(events), estado === null ? null : session(estado), "t1")).toEqual(expected);
+    expect(terminalFromEvents(readWorkEvents(events), estado === null ? null : session(estado), "t1")).toEqual(
+      expected,
+    );
   });
 
   it("ignores a finished session whose current task is another one", () => {

@@ -58,7 +58,16 @@ export function lastFinalAgentText(events: readonly WorkEvent[]): string {
 }
 
 const RESUME_MARKS = ["retomada", "retoma", "retomado"];
-const RESUME_WORDS = new Set(["retomada", "retomado", "retomar", "retoma", "reinicio", "reinício", "recuperada", "recuperado"]);
+const RESUME_WORDS = new Set([
+  "retomada",
+  "retomado",
+  "retomar",
+  "retoma",
+  "reinicio",
+  "reinício",
+  "recuperada",
+  "recuperado",
+]);
 
 function isResumeWord(value: unknown): boolean {
   return typeof value === "string" && RESUME_WORDS.has(value.toLowerCase());

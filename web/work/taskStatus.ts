@@ -1,10 +1,20 @@
 import type { TaskStatus } from "./records";
 
 /** The task is in progress: polling goes on and the view shows live controls. */
-export const workingTaskStatuses: ReadonlySet<string> = new Set<TaskStatus>(["queued", "running", "approval", "question"]);
+export const workingTaskStatuses: ReadonlySet<string> = new Set<TaskStatus>([
+  "queued",
+  "running",
+  "approval",
+  "question",
+]);
 
 /** An "estado" event outside this set makes the view re-read the task and marks the end of the work. */
-export const activeWorkStatuses: ReadonlySet<string> = new Set<TaskStatus>(["queued", "running", "approval", "a_espera"]);
+export const activeWorkStatuses: ReadonlySet<string> = new Set<TaskStatus>([
+  "queued",
+  "running",
+  "approval",
+  "a_espera",
+]);
 
 export const taskStatusLabels: Readonly<Record<TaskStatus, string>> = {
   queued: "Na fila",

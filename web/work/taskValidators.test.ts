@@ -101,7 +101,8 @@ describe("readWorkTask", () => {
   it.each(["estadoTarefa", "estado", "url", "nota", "resumo", "motivo", "esperaAte", "resultLabel", "conversationId"])(
     "removes %s unless it is text, and keeps a number as its text",
     (key) => {
-      for (const bad of [null, true, {}, [], Number.NaN]) expect(readWorkTask({ id: "t", [key]: bad })).not.toHaveProperty(key);
+      for (const bad of [null, true, {}, [], Number.NaN])
+        expect(readWorkTask({ id: "t", [key]: bad })).not.toHaveProperty(key);
       expect(readWorkTask({ id: "t", [key]: 7 })?.[key]).toBe("7");
       expect(readWorkTask({ id: "t", [key]: "x" })?.[key]).toBe("x");
     },
@@ -210,7 +211,10 @@ describe("readPendingApproval", () => {
   });
 
   it.each<[unknown, unknown]>([
-    [[0.1, 0.2, "0.3", 0.4], [0.1, 0.2, 0.3, 0.4]],
+    [
+      [0.1, 0.2, "0.3", 0.4],
+      [0.1, 0.2, 0.3, 0.4],
+    ],
     [[0.1, 0.2, 0.3], null],
     [[0.1, 0.2, "x", 0.4], null],
     [[0.1, 0.2, null, 0.4], null],
@@ -274,13 +278,34 @@ describe("readPendingApproval", () => {
 describe("readWorkQuestion", () => {
   it.each<[unknown, unknown]>([
     [{ id: "q" }, { id: "q", texto: "" }],
-    [{ id: 4, texto: 5 }, { id: "4", texto: "5" }],
-    [{ id: "q", opcoes: ["Sim", " ", "", 3, "Não"] }, { id: "q", texto: "", opcoes: ["Sim", "Não"] }],
-    [{ id: "q", opcoes: [" ", 1] }, { id: "q", texto: "" }],
-    [{ id: "q", opcoes: "Sim" }, { id: "q", texto: "" }],
-    [{ id: "q", origem: "plano" }, { id: "q", texto: "", origem: "plano" }],
-    [{ id: "q", origem: "" }, { id: "q", texto: "" }],
-    [{ id: "q", origem: {} }, { id: "q", texto: "" }],
+    [
+      { id: 4, texto: 5 },
+      { id: "4", texto: "5" },
+    ],
+    [
+      { id: "q", opcoes: ["Sim", " ", "", 3, "Não"] },
+      { id: "q", texto: "", opcoes: ["Sim", "Não"] },
+    ],
+    [
+      { id: "q", opcoes: [" ", 1] },
+      { id: "q", texto: "" },
+    ],
+    [
+      { id: "q", opcoes: "Sim" },
+      { id: "q", texto: "" },
+    ],
+    [
+      { id: "q", origem: "plano" },
+      { id: "q", texto: "", origem: "plano" },
+    ],
+    [
+      { id: "q", origem: "" },
+      { id: "q", texto: "" },
+    ],
+    [
+      { id: "q", origem: {} },
+      { id: "q", texto: "" },
+    ],
     [{ texto: "?" }, null],
     [{ id: "" }, null],
     ["q", null],
@@ -292,7 +317,11 @@ describe("readWorkQuestion", () => {
 describe("readPlanItems", () => {
   it.each<[unknown, unknown]>([
     [
-      [{ content: "a", status: "completed" }, { content: "b", status: "in_progress" }, { content: "c", status: "done" }],
+      [
+        { content: "a", status: "completed" },
+        { content: "b", status: "in_progress" },
+        { content: "c", status: "done" },
+      ],
       [
         { content: "a", status: "completed" },
         { content: "b", status: "in_progress" },
@@ -300,7 +329,13 @@ describe("readPlanItems", () => {
       ],
     ],
     [[{ status: "completed" }, { content: "" }, { content: "  " }, { content: null }, { content: {} }], []],
-    [[{ content: 3 }, { content: " x " }], [{ content: "3", status: "pending" }, { content: "x", status: "pending" }]],
+    [
+      [{ content: 3 }, { content: " x " }],
+      [
+        { content: "3", status: "pending" },
+        { content: "x", status: "pending" },
+      ],
+    ],
     [[null, "a", ["content"]], []],
     [{ content: "a" }, []],
     [null, []],

@@ -21,13 +21,44 @@ function generator(seed: number) {
     t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
     return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
   };
-  const pick = <T,>(items: readonly T[]): T => items[Math.floor(next() * items.length)] as T;
+  const pick = <T>(items: readonly T[]): T => items[Math.floor(next() * items.length)] as T;
   return { next, pick };
 }
 
 const HUGE = "x".repeat(1 << 20);
-const NUMBERS = [0, -0, 1, -1, 17, 12.5, 1e21, -1e300, 8.64e15, 8.64e15 + 1, Number.MAX_VALUE, Number.MIN_VALUE, 2 ** 53 + 1];
-const TEXTS = ["", " ", "12", "12.5", "0x10", "1e400", "NaN", "Infinity", "true", "null", "automatico", "high", "\u0000", "\ud800", "🧭".repeat(3), HUGE];
+const NUMBERS = [
+  0,
+  -0,
+  1,
+  -1,
+  17,
+  12.5,
+  1e21,
+  -1e300,
+  8.64e15,
+  8.64e15 + 1,
+  Number.MAX_VALUE,
+  Number.MIN_VALUE,
+  2 ** 53 + 1,
+];
+const TEXTS = [
+  "",
+  " ",
+  "12",
+  "12.5",
+  "0x10",
+  "1e400",
+  "NaN",
+  "Infinity",
+  "true",
+  "null",
+  "automatico",
+  "high",
+  "\u0000",
+  "\ud800",
+  "🧭".repeat(3),
+  HUGE,
+];
 const KEYS = [
   "id",
   "seq",
@@ -143,7 +174,18 @@ function checkEvent(e: WorkEvent | null): void {
   if (e.tipo === "plano") expect(Array.isArray(e.itens)).toBe(true);
 }
 
-const TASK_KEYS = ["status", "pending", "question", "controlo", "conectores", "anexos", "processor", "agendamento", "tokens", "sites"];
+const TASK_KEYS = [
+  "status",
+  "pending",
+  "question",
+  "controlo",
+  "conectores",
+  "anexos",
+  "processor",
+  "agendamento",
+  "tokens",
+  "sites",
+];
 const APPROVAL_KEYS = ["label", "action", "value", "reason", "highlight", "expiresAt", "form", "conector", "risk"];
 const SESSION_KEYS = ["plano", "pergunta", "seq", "tarefa", "motivo", "titulo"];
 const EVENT_KEYS = ["itens", "opcoes", "dados", "chamada", "texto", "tamanho", "erro", "tarefa"];

@@ -12,7 +12,12 @@ import { MarkdownView, useChatStore, type Message } from "../../../web/chat";
 import { ChatStreamController } from "../../../web/chat/chatStreamController";
 import type { ChatTransport } from "../../../web/chat/chatTransport";
 
-type StreamOptions = { mode: "ours" | "ours-remount" | "baseline"; text: string; deltaChars: number; intervalMs: number };
+type StreamOptions = {
+  mode: "ours" | "ours-remount" | "baseline";
+  text: string;
+  deltaChars: number;
+  intervalMs: number;
+};
 type StreamResult = { wallMs: number; deltas: number; frames: number; longestFrameMs: number; renderedChars: number };
 type ThroughputResult = { label: string; passesMs: number[] };
 
@@ -69,7 +74,8 @@ function OursThread({ sameSlot }: { sameSlot: boolean }) {
   const replies = messages
     .filter((message: Message) => message.role === "assistant")
     .map((message) => ({ key: message.id, text: message.text, streaming: false }));
-  if (streamingId !== null) replies.push({ key: sameSlot ? streamingId : `a-transmitir-${streamingId}`, text: streamingText, streaming: true });
+  if (streamingId !== null)
+    replies.push({ key: sameSlot ? streamingId : `a-transmitir-${streamingId}`, text: streamingText, streaming: true });
   return (
     <div className="vn-thread-inner">
       {replies.map((reply) => (
@@ -140,7 +146,10 @@ window.chatBench = {
   /** Loads KaTeX and highlight.js, so that their one-time chunk loads are not measured. */
   async warmUp() {
     mount(<MarkdownView text={"$x^2$\n\n```python\nx = 1\n```"} />);
-    await until(() => container.querySelector(".katex") !== null && container.querySelector("code span") !== null, "bibliotecas");
+    await until(
+      () => container.querySelector(".katex") !== null && container.querySelector("code span") !== null,
+      "bibliotecas",
+    );
     mount(null);
   },
 

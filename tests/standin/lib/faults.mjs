@@ -13,7 +13,8 @@ function normalise(spec) {
   for (const key of ["status", "delayMs", "cutAfterEvents", "cutAfterBytes", "times"]) {
     if (spec[key] !== undefined) {
       const value = Number(spec[key]);
-      if (!Number.isInteger(value) || value < 0) throw new Error(`O valor de ${key} tem de ser um inteiro não negativo.`);
+      if (!Number.isInteger(value) || value < 0)
+        throw new Error(`O valor de ${key} tem de ser um inteiro não negativo.`);
       fault[key] = value;
     }
   }

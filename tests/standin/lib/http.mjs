@@ -99,7 +99,11 @@ export function parseMultipart(buffer, contentType) {
 
 export function sendJson(res, status, value, headers = {}) {
   const body = Buffer.from(JSON.stringify(value));
-  res.writeHead(status, { "content-type": "application/json; charset=utf-8", "content-length": body.length, ...headers });
+  res.writeHead(status, {
+    "content-type": "application/json; charset=utf-8",
+    "content-length": body.length,
+    ...headers,
+  });
   res.end(body);
 }
 

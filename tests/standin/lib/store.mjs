@@ -56,7 +56,10 @@ export function createStore() {
     leafId: replyId,
   });
   store.messages.set(firstId, textMessage(firstId, conversationId, null, "user", "Olá!", null, at));
-  store.messages.set(replyId, textMessage(replyId, conversationId, firstId, "assistant", "Olá! Em que posso ajudar?", "vorn/orvan-2", at));
+  store.messages.set(
+    replyId,
+    textMessage(replyId, conversationId, firstId, "assistant", "Olá! Em que posso ajudar?", "vorn/orvan-2", at),
+  );
 
   const artifactId = store.id("a");
   store.artifacts.set(artifactId, {

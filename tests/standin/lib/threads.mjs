@@ -28,7 +28,9 @@ export function threadOf(store, conversation) {
     at = at.parentId ? store.messages.get(at.parentId) : undefined;
   }
   return path.map((message) => {
-    const siblings = childrenOf(store, conversation.id, message.parentId).filter((other) => other.role === message.role);
+    const siblings = childrenOf(store, conversation.id, message.parentId).filter(
+      (other) => other.role === message.role,
+    );
     return {
       ...message,
       siblingIndex: siblings.findIndex((other) => other.id === message.id),

@@ -35,7 +35,9 @@ export function register(router) {
       // Only a path of this site: never an address elsewhere.
       const target = to.startsWith("/") && !to.startsWith("//") ? to : "/";
       res.writeHead(200, { "content-type": "text/html; charset=utf-8" });
-      res.end(`<!doctype html><html lang="pt"><title>VadiVari</title><p>Sessão aberta em ${escapeHtml(target)}.</p></html>`);
+      res.end(
+        `<!doctype html><html lang="pt"><title>VadiVari</title><p>Sessão aberta em ${escapeHtml(target)}.</p></html>`,
+      );
     },
     { auth: false },
   );

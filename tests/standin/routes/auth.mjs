@@ -71,7 +71,14 @@ function redirectToApp(res, store, { state, challenge }, status = 302) {
   // 64 characters: within the 50 to 4,000 the desktop accepts.
   const code = randomBytes(48).toString("base64url");
   signInState(store).codes.set(code, { state, challenge, issuedAt: Date.now() });
-  redirect(res, status, `${callbackBase}?${new URLSearchParams([["state", state], ["code", code]])}`);
+  redirect(
+    res,
+    status,
+    `${callbackBase}?${new URLSearchParams([
+      ["state", state],
+      ["code", code],
+    ])}`,
+  );
 }
 
 /** A path of this site only, so the pages never send the browser elsewhere. */

@@ -25,7 +25,11 @@ function pkce() {
 }
 
 const desktopQuery = ({ state, challenge }) =>
-  new URLSearchParams([["client", "desktop"], ["state", state], ["challenge", challenge]]).toString();
+  new URLSearchParams([
+    ["client", "desktop"],
+    ["state", state],
+    ["challenge", challenge],
+  ]).toString();
 
 /** Follows the browser's way from a page to the app's callback; answers the callback URL. */
 async function callbackFrom(path, init = {}) {
@@ -107,8 +111,14 @@ describe("pages the browser opens", () => {
 
   for (const [name, path] of [
     ["a passkey page sent to another site", `/login?from=${encodeURIComponent("//evil.example/x")}`],
-    ["a registration page sent to an absolute address", `/register?from=${encodeURIComponent("https://evil.example/")}`],
-    ["a provider page for another client", `/api/app-auth/google?client=web&state=${"s".repeat(43)}&challenge=${"c".repeat(43)}`],
+    [
+      "a registration page sent to an absolute address",
+      `/register?from=${encodeURIComponent("https://evil.example/")}`,
+    ],
+    [
+      "a provider page for another client",
+      `/api/app-auth/google?client=web&state=${"s".repeat(43)}&challenge=${"c".repeat(43)}`,
+    ],
     ["a provider page without a challenge", `/api/app-auth/google?client=desktop&state=${"s".repeat(43)}`],
     ["an e-mail page with a short state", `/mobile-auth?client=desktop&state=abc&challenge=${"c".repeat(43)}`],
   ]) {
@@ -142,7 +152,10 @@ describe("the code exchange", () => {
     const me = await fetch(`${standin.url}/api/me`, { headers: auth });
     assert.equal(me.status, 200);
     assert.equal((await me.json()).user.email, "ana@exemplo.pt");
-    assert.equal((await fetch(`${standin.url}/api/auth/device/current`, { method: "DELETE", headers: auth })).status, 204);
+    assert.equal(
+      (await fetch(`${standin.url}/api/auth/device/current`, { method: "DELETE", headers: auth })).status,
+      204,
+    );
     assert.equal((await fetch(`${standin.url}/api/me`, { headers: auth })).status, 401);
   });
 

@@ -11,9 +11,25 @@ import { findConversation, publicConversation, threadOf } from "../lib/threads.m
 import { textMessage } from "../lib/store.mjs";
 
 const models = [
-  { spec: "vorn/orvan-2", label: "Orvan 2", description: "Equilibrado", vision: true, tools: true, contextK: 200, reasoningModes: ["off", "low", "high"] },
+  {
+    spec: "vorn/orvan-2",
+    label: "Orvan 2",
+    description: "Equilibrado",
+    vision: true,
+    tools: true,
+    contextK: 200,
+    reasoningModes: ["off", "low", "high"],
+  },
   { spec: "vorn/zell-1", label: "Zell 1", description: "Rápido", vision: false, tools: true, contextK: 128 },
-  { spec: "vorn/tiska-3", label: "Tiska 3", description: "Profundo", vision: true, tools: true, contextK: 400, reasoningModes: ["off", "low", "medium", "high"] },
+  {
+    spec: "vorn/tiska-3",
+    label: "Tiska 3",
+    description: "Profundo",
+    vision: true,
+    tools: true,
+    contextK: 400,
+    reasoningModes: ["off", "low", "medium", "high"],
+  },
   { spec: "vorn/mirelle-1", label: "Mirelle 1", description: "Imagens", vision: false, tools: false, contextK: 8 },
 ];
 
@@ -56,7 +72,12 @@ export function scriptReply(store, spec) {
     if (!Array.isArray(spec.events)) throw new HttpError(400, "Os eventos da resposta têm de ser uma lista.");
     script.events = spec.events.map((entry) => {
       const at = entry?.at ?? 0;
-      if (!isCount(at) || typeof entry?.event !== "object" || entry.event === null || typeof entry.event.type !== "string") {
+      if (
+        !isCount(at) ||
+        typeof entry?.event !== "object" ||
+        entry.event === null ||
+        typeof entry.event.type !== "string"
+      ) {
         throw new HttpError(400, "Cada evento precisa de uma posição e de um objeto com tipo.");
       }
       return { at, event: entry.event };
@@ -91,14 +112,16 @@ export function cutReplyStreams(store, spec) {
   } else if (isCount(spec.at)) {
     cut.at = spec.at;
   } else {
-    throw new HttpError(400, "O corte precisa de uma posição em bytes ou de \"random\".");
+    throw new HttpError(400, 'O corte precisa de uma posição em bytes ou de "random".');
   }
   if (spec.stream !== undefined) {
-    if (spec.stream !== "reply" && spec.stream !== "resume") throw new HttpError(400, "O fluxo a cortar é \"reply\" ou \"resume\".");
+    if (spec.stream !== "reply" && spec.stream !== "resume")
+      throw new HttpError(400, 'O fluxo a cortar é "reply" ou "resume".');
     cut.stream = spec.stream;
   }
   if (spec.times !== undefined) {
-    if (!isCount(spec.times) || spec.times === 0) throw new HttpError(400, "O valor de times tem de ser um inteiro positivo.");
+    if (!isCount(spec.times) || spec.times === 0)
+      throw new HttpError(400, "O valor de times tem de ser um inteiro positivo.");
     cut.times = spec.times;
   }
   chatState(store).cuts.push(cut);
@@ -205,7 +228,10 @@ function startGeneration(state, message, script) {
 
   const step = () => {
     if (generation.ended) return;
-    generation.produced = generation.chunkMs === 0 ? generation.text.length : Math.min(generation.text.length, generation.produced + generation.chunkChars);
+    generation.produced =
+      generation.chunkMs === 0
+        ? generation.text.length
+        : Math.min(generation.text.length, generation.produced + generation.chunkChars);
     setReplyText(message, generation.text.slice(0, generation.produced));
     if (generation.produced >= generation.text.length) {
       generation.finish(generation.error === null ? "complete" : "error");
@@ -302,7 +328,10 @@ async function streamReply(ctx, state, generation, cursor, kind) {
     state.cutLog.push({ messageId: message.id, stream: kind, cursor, at, planned });
     fault = { ...(fault ?? {}), cutAfterBytes: at };
   }
-  const stream = openEventStream({ ...ctx, fault }, { "x-conversation-id": message.conversationId, "x-message-id": message.id });
+  const stream = openEventStream(
+    { ...ctx, fault },
+    { "x-conversation-id": message.conversationId, "x-message-id": message.id },
+  );
   const closed = new Promise((resolve) => stream.onClose(resolve));
   const frames = replyFrames(generation, cursor);
   for (;;) {
@@ -351,13 +380,24 @@ function replyParent(store, conversation, body, text, at) {
     parentId = body.parentId === null ? null : messageOf(store, conversation, body.parentId).id;
   }
   const userId = store.id("m");
-  store.messages.set(userId, { ...textMessage(userId, conversation.id, parentId, "user", text, null, at), content: body.content });
+  store.messages.set(userId, {
+    ...textMessage(userId, conversation.id, parentId, "user", text, null, at),
+    content: body.content,
+  });
   return userId;
 }
 
 function newConversation(store, text, at) {
   const id = store.id("c");
-  const conversation = { id, title: text.slice(0, 40) || "Nova conversa", pinned: false, groupId: null, archived: false, lastMessageAt: at, leafId: null };
+  const conversation = {
+    id,
+    title: text.slice(0, 40) || "Nova conversa",
+    pinned: false,
+    groupId: null,
+    archived: false,
+    lastMessageAt: at,
+    leafId: null,
+  };
   store.conversations.set(id, conversation);
   return conversation;
 }
@@ -397,7 +437,8 @@ export function register(router) {
         ? findConversation(store, body.conversationId)
         : newConversation(store, text, at);
     const parentId = replyParent(store, conversation, body, text, at);
-    const model = body.imageGeneration === true ? imageModel : typeof body.model === "string" ? body.model : defaultModel;
+    const model =
+      body.imageGeneration === true ? imageModel : typeof body.model === "string" ? body.model : defaultModel;
     const script = takeScript(state) ?? { events: [] };
     const replyId = store.id("m");
     const reply = textMessage(replyId, conversation.id, parentId, "assistant", "", model, at);
@@ -407,7 +448,8 @@ export function register(router) {
     const generation = startGeneration(state, reply, {
       ...script,
       text: script.text ?? `Recebi: «${text}». Aqui fica a resposta do serviço de testes.`,
-      events: script.text === undefined && script.events.length === 0 ? [{ at: 0, event: thinkingStatus }] : script.events,
+      events:
+        script.text === undefined && script.events.length === 0 ? [{ at: 0, event: thinkingStatus }] : script.events,
     });
     await streamReply(ctx, state, generation, 0, "reply");
   });
@@ -433,7 +475,8 @@ export function register(router) {
   });
 
   router.add("POST", "/api/chat/warmup", ({ res, body }) => {
-    if (typeof body?.origem !== "string" || typeof body.gatilho !== "string") throw new HttpError(400, "Pedido inválido.");
+    if (typeof body?.origem !== "string" || typeof body.gatilho !== "string")
+      throw new HttpError(400, "Pedido inválido.");
     sendEmpty(res);
   });
 
@@ -475,7 +518,12 @@ export function register(router) {
   });
 
   router.add("GET", "/api/voice/tts", ({ res }) =>
-    sendJson(res, 200, { voices: [{ id: "ines", name: "Inês" }, { id: "rui", name: "Rui" }] }),
+    sendJson(res, 200, {
+      voices: [
+        { id: "ines", name: "Inês" },
+        { id: "rui", name: "Rui" },
+      ],
+    }),
   );
 
   router.add("GET", "/api/conversations/:id/export", ({ res, store, params, query }) => {
@@ -483,8 +531,12 @@ export function register(router) {
     const format = query.get("format") ?? "md";
     const thread = threadOf(store, conversation);
     if (format === "json") {
-      const bytes = Buffer.from(JSON.stringify({ conversation: publicConversation(conversation), messages: thread }, null, 2));
-      sendBytes(res, 200, bytes, "application/json", { "content-disposition": `attachment; filename="${conversation.id}.json"` });
+      const bytes = Buffer.from(
+        JSON.stringify({ conversation: publicConversation(conversation), messages: thread }, null, 2),
+      );
+      sendBytes(res, 200, bytes, "application/json", {
+        "content-disposition": `attachment; filename="${conversation.id}.json"`,
+      });
     } else if (format === "md") {
       const text = thread.map((message) => `**${message.role}**: ${message.text}`).join("\n\n");
       sendBytes(res, 200, Buffer.from(text), "text/markdown; charset=utf-8", {
@@ -498,10 +550,16 @@ export function register(router) {
   });
 
   router.add("POST", "/api/export/document", ({ res, body }) => {
-    const formats = { pdf: "application/pdf", docx: "application/vnd.openxmlformats-officedocument.wordprocessingml.document", pptx: "application/vnd.openxmlformats-officedocument.presentationml.presentation", xlsx: "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet" };
+    const formats = {
+      pdf: "application/pdf",
+      docx: "application/vnd.openxmlformats-officedocument.wordprocessingml.document",
+      pptx: "application/vnd.openxmlformats-officedocument.presentationml.presentation",
+      xlsx: "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet",
+    };
     const type = formats[body?.format];
     if (!type) throw new HttpError(400, "Formato desconhecido.");
-    if (typeof body.title !== "string" || body.title.length < 1 || body.title.length > 120) throw new HttpError(400, "Título inválido.");
+    if (typeof body.title !== "string" || body.title.length < 1 || body.title.length > 120)
+      throw new HttpError(400, "Título inválido.");
     if (typeof body.markdown !== "string") throw new HttpError(400, "Falta o texto.");
     sendBytes(res, 200, Buffer.from(`${body.format}:${body.title}\n${body.markdown}`), type);
   });

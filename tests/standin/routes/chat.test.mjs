@@ -35,7 +35,11 @@ function framesOf(text) {
     });
 }
 
-const deltaText = (events) => events.filter((event) => event.type === "delta").map((event) => event.text).join("");
+const deltaText = (events) =>
+  events
+    .filter((event) => event.type === "delta")
+    .map((event) => event.text)
+    .join("");
 
 /** Every byte of a body that may be cut: what arrived before the connection dropped. */
 async function bytesUntilCut(response) {
@@ -64,7 +68,9 @@ async function readDeltasThenLeave(response, count) {
   const reader = response.body.getReader();
   const decoder = new TextDecoder();
   let text = "";
-  while (framesOf(text.slice(0, text.lastIndexOf("\n\n") + 2)).filter((event) => event.type === "delta").length < count) {
+  while (
+    framesOf(text.slice(0, text.lastIndexOf("\n\n") + 2)).filter((event) => event.type === "delta").length < count
+  ) {
     const { value } = await reader.read();
     text += decoder.decode(value, { stream: true });
   }
@@ -229,7 +235,10 @@ describe("branches", () => {
     assert.deepEqual(messages[0].siblingIds, [first.id, messages[0].id]);
     // Back to the old branch: the leaf of the first message's branch is its own reply.
     const back = await (await postJson(`/api/conversations/${conversationId}/leaf`, { messageId: first.id })).json();
-    assert.deepEqual(back.messages.map((message) => message.text), ["Olá!", "Olá! Em que posso ajudar?"]);
+    assert.deepEqual(
+      back.messages.map((message) => message.text),
+      ["Olá!", "Olá! Em que posso ajudar?"],
+    );
   });
 
   it("writes an edited message under the given parent", async () => {
@@ -306,9 +315,18 @@ describe("scripted replies", () => {
 
   it("are set over HTTP, for as many replies as asked, and a bad script is refused", async () => {
     const set = (body) =>
-      fetch(`${standin.url}/__standin/chat/replies`, { method: "POST", headers: { "content-type": "application/json" }, body: JSON.stringify(body) });
+      fetch(`${standin.url}/__standin/chat/replies`, {
+        method: "POST",
+        headers: { "content-type": "application/json" },
+        body: JSON.stringify(body),
+      });
     assert.equal((await set({ text: "duas vezes", times: 2, chunkMs: 0 })).status, 204);
-    for (const bad of [{ text: 3 }, { events: [{ at: -1, event: { type: "delta" } }] }, { chunkChars: 0 }, { times: 1.5 }]) {
+    for (const bad of [
+      { text: 3 },
+      { events: [{ at: -1, event: { type: "delta" } }] },
+      { chunkChars: 0 },
+      { times: 1.5 },
+    ]) {
       assert.equal((await set(bad)).status, 400, JSON.stringify(bad));
     }
     const texts = [];
@@ -344,7 +362,10 @@ describe("cutting a reply stream", () => {
       const received = [];
       for (let i = 0; i < 4; i++) received.push((await bytesUntilCut(await ask("x"))).bytes.length);
       const cuts = replyCuts(standin.store);
-      assert.deepEqual(cuts.map((cut) => cut.at), received);
+      assert.deepEqual(
+        cuts.map((cut) => cut.at),
+        received,
+      );
       for (const cut of cuts) assert.ok(cut.at >= 0 && cut.at < cut.planned);
       // The switch is used up: the next reply arrives whole, and resumes were never cut.
       const whole = await ask("x");
@@ -359,7 +380,11 @@ describe("cutting a reply stream", () => {
 
   it("is set over HTTP and refuses an offset it cannot use", async () => {
     const set = (body) =>
-      fetch(`${standin.url}/__standin/chat/cuts`, { method: "POST", headers: { "content-type": "application/json" }, body: JSON.stringify(body) });
+      fetch(`${standin.url}/__standin/chat/cuts`, {
+        method: "POST",
+        headers: { "content-type": "application/json" },
+        body: JSON.stringify(body),
+      });
     for (const bad of [{}, { at: -3 }, { at: "middle" }, { at: 4, stream: "other" }, { at: "random", seed: "x" }]) {
       assert.equal((await set(bad)).status, 400, JSON.stringify(bad));
     }
@@ -367,10 +392,15 @@ describe("cutting a reply stream", () => {
     scriptReply(standin.store, { text: mixedText, chunkChars: 3, chunkMs: 0 });
     const answer = await ask("x");
     assert.equal(framesOf(await answer.text()).at(-1).type, "done");
-    const { bytes, cut } = await bytesUntilCut(await call(`/api/chat/${answer.headers.get("x-message-id")}/stream?cursor=2`));
+    const { bytes, cut } = await bytesUntilCut(
+      await call(`/api/chat/${answer.headers.get("x-message-id")}/stream?cursor=2`),
+    );
     assert.ok(cut);
     assert.equal(bytes.length, 10);
     const { cuts } = await (await fetch(`${standin.url}/__standin/chat/cuts`)).json();
-    assert.deepEqual(cuts.map(({ stream, cursor, at }) => ({ stream, cursor, at })), [{ stream: "resume", cursor: 2, at: 10 }]);
+    assert.deepEqual(
+      cuts.map(({ stream, cursor, at }) => ({ stream, cursor, at })),
+      [{ stream: "resume", cursor: 2, at: 10 }],
+    );
   });
 });

@@ -91,12 +91,18 @@ export function register(router) {
     const messages = [];
     if (q !== "") {
       for (const conversation of store.conversations.values()) {
-        if (conversation.title.toLowerCase().includes(q)) conversations.push({ id: conversation.id, title: conversation.title });
+        if (conversation.title.toLowerCase().includes(q))
+          conversations.push({ id: conversation.id, title: conversation.title });
       }
       for (const message of store.messages.values()) {
         const conversation = store.conversations.get(message.conversationId);
         if (conversation && message.text.toLowerCase().includes(q)) {
-          messages.push({ id: message.id, conversationId: conversation.id, conversationTitle: conversation.title, snippet: message.text.slice(0, 120) });
+          messages.push({
+            id: message.id,
+            conversationId: conversation.id,
+            conversationTitle: conversation.title,
+            snippet: message.text.slice(0, 120),
+          });
         }
       }
     }
@@ -106,7 +112,8 @@ export function register(router) {
   router.add("GET", "/api/groups", ({ res, store }) => sendJson(res, 200, { groups: [...store.groups.values()] }));
 
   router.add("POST", "/api/groups", ({ res, store, body }) => {
-    if (typeof body?.name !== "string" || body.name.trim() === "") throw new HttpError(400, "O grupo precisa de um nome.");
+    if (typeof body?.name !== "string" || body.name.trim() === "")
+      throw new HttpError(400, "O grupo precisa de um nome.");
     const group = { id: store.id("g"), name: body.name, memory: "" };
     store.groups.set(group.id, group);
     sendJson(res, 200, { group });
@@ -121,11 +128,14 @@ export function register(router) {
 
   router.add("DELETE", "/api/groups/:id", ({ res, store, params }) => {
     if (!store.groups.delete(params.id)) throw new HttpError(404, "Grupo não encontrado.");
-    for (const conversation of store.conversations.values()) if (conversation.groupId === params.id) conversation.groupId = null;
+    for (const conversation of store.conversations.values())
+      if (conversation.groupId === params.id) conversation.groupId = null;
     sendEmpty(res);
   });
 
-  router.add("GET", "/api/artifacts", ({ res, store }) => sendJson(res, 200, { artifacts: [...store.artifacts.values()] }));
+  router.add("GET", "/api/artifacts", ({ res, store }) =>
+    sendJson(res, 200, { artifacts: [...store.artifacts.values()] }),
+  );
 
   router.add("POST", "/api/artifacts", ({ res, store, body }) => {
     const fields = pick(body, ["title", "kind", "content", "language", "conversationId"]);

@@ -23,7 +23,8 @@ export function releaseFrom(body) {
   const file = text("file");
   const signature = text("signature");
   if (!platformRule.test(platform)) throw new HttpError(400, "Plataforma inválida.");
-  if (!fileRule.test(file) || file === "latest.json" || file.startsWith(".")) throw new HttpError(400, "Nome de pacote inválido.");
+  if (!fileRule.test(file) || file === "latest.json" || file.startsWith("."))
+    throw new HttpError(400, "Nome de pacote inválido.");
   const notes = body.notes == null ? undefined : String(body.notes);
   return { version, notes, platform, file, signature, bytes: Buffer.from(text("package"), "base64") };
 }
@@ -40,7 +41,10 @@ export function register(router) {
       }
       const manifest = { version: release.version, pub_date: store.now(), platforms: {} };
       if (release.notes !== undefined) manifest.notes = release.notes;
-      manifest.platforms[release.platform] = { url: `${baseUrl}${feedPath}/${release.file}`, signature: release.signature };
+      manifest.platforms[release.platform] = {
+        url: `${baseUrl}${feedPath}/${release.file}`,
+        signature: release.signature,
+      };
       sendJson(res, 200, manifest);
     },
     { auth: false },

@@ -70,7 +70,9 @@ export function register(router) {
 
   router.add("POST", "/api/work/tasks", ({ res, store, body }) => {
     requireText(body?.goal, "Descreve o objetivo da tarefa.");
-    const existing = [...store.tasks.values()].find((candidate) => body.requestId && candidate.requestId === body.requestId);
+    const existing = [...store.tasks.values()].find(
+      (candidate) => body.requestId && candidate.requestId === body.requestId,
+    );
     if (existing) return sendJson(res, 200, publicTask(existing));
     let conversationId = body.conversationId;
     if (typeof conversationId === "string" && conversationId !== "") {
@@ -123,7 +125,11 @@ export function register(router) {
     const found = task(store, params.taskId);
     if (!terminalStatuses.has(found.status)) throw new HttpError(409, "A tarefa ainda não terminou.");
     const formato = query.get("formato") ?? "md";
-    const types = { md: "text/markdown; charset=utf-8", pdf: "application/pdf", docx: "application/vnd.openxmlformats-officedocument.wordprocessingml.document" };
+    const types = {
+      md: "text/markdown; charset=utf-8",
+      pdf: "application/pdf",
+      docx: "application/vnd.openxmlformats-officedocument.wordprocessingml.document",
+    };
     if (!types[formato]) throw new HttpError(400, "Formato desconhecido.");
     sendBytes(res, 200, Buffer.from(found.result), types[formato], {
       "content-disposition": `attachment; filename="resultado-${found.id}.${formato}"`,
@@ -150,7 +156,8 @@ export function register(router) {
   router.add("PATCH", "/api/work/sessions/:sessionId", ({ res, store, params, body }) => {
     const found = session(store, params.sessionId);
     if (body && "modoAprovacao" in body) {
-      if (body.modoAprovacao !== "automatico" && body.modoAprovacao !== "manual") throw new HttpError(400, "Modo de aprovação inválido.");
+      if (body.modoAprovacao !== "automatico" && body.modoAprovacao !== "manual")
+        throw new HttpError(400, "Modo de aprovação inválido.");
       found.modoAprovacao = body.modoAprovacao;
     } else if (body && "conectores" in body) {
       if (!Array.isArray(body.conectores)) throw new HttpError(400, "Lista de conectores inválida.");
@@ -196,13 +203,21 @@ export function register(router) {
     const found = session(store, params.sessionId);
     const entradas = found.eventos
       .filter((event) => event.tipo === "passo" || event.tipo === "aprovacao")
-      .map((event) => ({ id: `au${event.seq}`, em: event.em, acao: event.tipo, detalhe: event.texto ?? event.aprovacao?.label ?? "", risco: event.tipo === "aprovacao" ? "escrita" : "leitura" }));
+      .map((event) => ({
+        id: `au${event.seq}`,
+        em: event.em,
+        acao: event.tipo,
+        detalhe: event.texto ?? event.aprovacao?.label ?? "",
+        risco: event.tipo === "aprovacao" ? "escrita" : "leitura",
+      }));
     sendJson(res, 200, { entradas });
   });
 
   router.add("GET", "/api/work/sessions/:sessionId/files", ({ res, store, params }) => {
     session(store, params.sessionId);
-    const ficheiros = [...store.workFiles.values()].filter((file) => file.sessaoId === params.sessionId).map(publicFile);
+    const ficheiros = [...store.workFiles.values()]
+      .filter((file) => file.sessaoId === params.sessionId)
+      .map(publicFile);
     sendJson(res, 200, { ficheiros });
   });
 
@@ -228,13 +243,17 @@ export function register(router) {
 
   router.add("PATCH", "/api/work/preferences", ({ res, store, body }) => {
     const prefs = store.preferences;
-    if (body?.modoAprovacao === "automatico" || body?.modoAprovacao === "manual") prefs.modoAprovacao = body.modoAprovacao;
+    if (body?.modoAprovacao === "automatico" || body?.modoAprovacao === "manual")
+      prefs.modoAprovacao = body.modoAprovacao;
     else if (typeof body?.planoAntes === "boolean") prefs.planoAntes = body.planoAntes;
     else if (typeof body?.notificar === "boolean") prefs.notificar = body.notificar;
-    else if (typeof body?.removerSite === "string") prefs.sites = prefs.sites.filter((site) => site.origem !== body.removerSite);
+    else if (typeof body?.removerSite === "string")
+      prefs.sites = prefs.sites.filter((site) => site.origem !== body.removerSite);
     else if (typeof body?.removerFerramenta === "object" && body.removerFerramenta !== null) {
       const { servidor, ferramenta } = body.removerFerramenta;
-      prefs.ferramentas = prefs.ferramentas.filter((tool) => tool.servidor !== servidor || tool.ferramenta !== ferramenta);
+      prefs.ferramentas = prefs.ferramentas.filter(
+        (tool) => tool.servidor !== servidor || tool.ferramenta !== ferramenta,
+      );
     } else throw new HttpError(400, "Preferência desconhecida.");
     sendJson(res, 200, prefs);
   });
@@ -248,14 +267,18 @@ export function register(router) {
   });
 
   router.add("GET", "/api/work/schedules", ({ res, store }) =>
-    sendJson(res, 200, { agendamentos: [...store.schedules.values()].map(publicSchedule), limites: { max: 10, intervaloMinimoMin: 60 } }),
+    sendJson(res, 200, {
+      agendamentos: [...store.schedules.values()].map(publicSchedule),
+      limites: { max: 10, intervaloMinimoMin: 60 },
+    }),
   );
 
   router.add("POST", "/api/work/schedules", ({ res, store, body }) => {
     requireText(body?.titulo, "O agendamento precisa de um título.");
     requireText(body?.objetivo, "O agendamento precisa de um objetivo.");
     requireText(body?.cron, "O agendamento precisa de uma frequência.");
-    if (store.schedules.size >= 10) throw new HttpError(409, "Atingiste o limite de agendamentos.", "limite_agendamentos");
+    if (store.schedules.size >= 10)
+      throw new HttpError(409, "Atingiste o limite de agendamentos.", "limite_agendamentos");
     const schedule = scheduleFrom(store, body, { id: store.id("ag"), estado: "ativo", execucoes: [] });
     store.schedules.set(schedule.id, schedule);
     sendJson(res, 200, { agendamento: publicSchedule(schedule) });
@@ -264,7 +287,8 @@ export function register(router) {
   router.add("PATCH", "/api/work/schedules/:id", ({ res, store, params, body }) => {
     const found = store.schedules.get(params.id);
     if (!found) throw new HttpError(404, "Agendamento não encontrado.");
-    if (body?.estado !== undefined && body.estado !== "ativo" && body.estado !== "pausado") throw new HttpError(400, "Estado inválido.");
+    if (body?.estado !== undefined && body.estado !== "ativo" && body.estado !== "pausado")
+      throw new HttpError(400, "Estado inválido.");
     const updated = scheduleFrom(store, { ...found, ...body }, found);
     store.schedules.set(found.id, updated);
     sendJson(res, 200, { agendamento: publicSchedule(updated) });
@@ -298,7 +322,17 @@ export function register(router) {
   router.add("GET", "/api/work/tasks/:taskId/ao-vivo", (ctx) => {
     const found = task(ctx.store, ctx.params.taskId);
     const stream = openEventStream(ctx);
-    stream.send({ t: "estado", estado: { controlador: "agente", ate: 0, pedido: null, sitePendente: null, sessaoOferecida: [], pagina: found.url } });
+    stream.send({
+      t: "estado",
+      estado: {
+        controlador: "agente",
+        ate: 0,
+        pedido: null,
+        sitePendente: null,
+        sessaoOferecida: [],
+        pagina: found.url,
+      },
+    });
     for (let i = 0; i < 2; i++) {
       stream.send({ t: "frame", jpeg: tinyJpeg.toString("base64"), w: 1, h: 1, vw: 1280, vh: 800, tapado: false });
     }
@@ -318,7 +352,14 @@ export function register(router) {
   router.add("POST", "/api/work/tasks/:taskId/ao-vivo", ({ res, store, params, body }) => {
     const found = task(store, params.taskId);
     const tipo = body?.tipo;
-    const estado = { controlador: "agente", ate: 0, pedido: null, sitePendente: null, sessaoOferecida: [], pagina: found.url };
+    const estado = {
+      controlador: "agente",
+      ate: 0,
+      pedido: null,
+      sitePendente: null,
+      sessaoOferecida: [],
+      pagina: found.url,
+    };
     if (tipo === "assumir") estado.controlador = "utilizador";
     else if (tipo === "entrada") {
       if (!Array.isArray(body.eventos) || body.eventos.length > 40) throw new HttpError(400, "Entrada inválida.");
@@ -367,7 +408,8 @@ export function register(router) {
 }
 
 function scheduleFrom(store, body, base) {
-  const fusoHorario = typeof body.fusoHorario === "string" && body.fusoHorario !== "" ? body.fusoHorario : "Europe/Lisbon";
+  const fusoHorario =
+    typeof body.fusoHorario === "string" && body.fusoHorario !== "" ? body.fusoHorario : "Europe/Lisbon";
   return {
     ...body,
     id: base.id,

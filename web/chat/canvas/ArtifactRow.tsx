@@ -63,12 +63,7 @@ export function ArtifactRow(props: ArtifactRowProps) {
         </button>
       )}
       <div className="vn-artifact-actions">
-        <button
-          type="button"
-          aria-label="Copiar"
-          title="Copiar o conteúdo"
-          onClick={() => props.onCopy(artifact)}
-        >
+        <button type="button" aria-label="Copiar" title="Copiar o conteúdo" onClick={() => props.onCopy(artifact)}>
           {props.copied ? <Check size={14} aria-hidden="true" /> : <Copy size={14} aria-hidden="true" />}
         </button>
         <button

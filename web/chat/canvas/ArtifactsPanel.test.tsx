@@ -74,7 +74,9 @@ describe("ArtifactsPanel", () => {
   });
 
   it("opens a row in the canvas, or its conversation", async () => {
-    const { onOpen, onClose, platform } = renderPanel([artifact("a1", { kind: "code", language: "go", conversationId: "c9" })]);
+    const { onOpen, onClose, platform } = renderPanel([
+      artifact("a1", { kind: "code", language: "go", conversationId: "c9" }),
+    ]);
     fireEvent.click(await screen.findByRole("button", { name: /Artefacto a1/ }));
     expect(onOpen).toHaveBeenCalledWith(expect.objectContaining({ id: "a1", kind: "code", language: "go" }));
     fireEvent.click(within(row("Artefacto a1")).getByRole("button", { name: "Abrir a conversa" }));

@@ -86,9 +86,17 @@ export function ArtifactsPanel({ onClose, onOpen }: ArtifactsPanelProps) {
   const rename = (artifact: Artifact, title: string) => {
     const previous = artifact.title;
     const retitle = (from: string, to: string) =>
-      setArtifacts((list) => list?.map((entry) => (entry.id === artifact.id && entry.title === from ? { ...entry, title: to } : entry)) ?? null);
+      setArtifacts(
+        (list) =>
+          list?.map((entry) => (entry.id === artifact.id && entry.title === from ? { ...entry, title: to } : entry)) ??
+          null,
+      );
     retitle(previous, title);
-    void runOptimistic(() => retitle(title, previous), () => transport.artifacts.update(artifact.id, { title }), renameFailedText);
+    void runOptimistic(
+      () => retitle(title, previous),
+      () => transport.artifacts.update(artifact.id, { title }),
+      renameFailedText,
+    );
   };
 
   const remove = (artifact: Artifact) => {
@@ -146,7 +154,9 @@ export function ArtifactsPanel({ onClose, onOpen }: ArtifactsPanelProps) {
               <Layers size={20} aria-hidden="true" />
             </span>
             <strong>Ainda não há artefactos</strong>
-            <span>Abre uma resposta longa no Canvas e carrega em Guardar. Fica aqui e em todos os teus dispositivos.</span>
+            <span>
+              Abre uma resposta longa no Canvas e carrega em Guardar. Fica aqui e em todos os teus dispositivos.
+            </span>
           </div>
         ) : shown.length === 0 ? (
           <p className="vn-modal-empty">{`Nenhum artefacto com “${query}”.`}</p>
@@ -177,4 +187,3 @@ export function ArtifactsPanel({ onClose, onOpen }: ArtifactsPanelProps) {
     </ModalFrame>
   );
 }
-

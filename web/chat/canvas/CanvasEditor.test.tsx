@@ -2,7 +2,14 @@ import { act, fireEvent, screen, waitFor } from "@testing-library/react";
 import { useState } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { artifactFromText, type CanvasDocument } from "../markdown/artifacts";
-import { deferred, failure, fakeService, json, renderWithServices, type FakeService } from "../screen/testing/fakeService";
+import {
+  deferred,
+  failure,
+  fakeService,
+  json,
+  renderWithServices,
+  type FakeService,
+} from "../screen/testing/fakeService";
 import { CanvasEditor } from "./CanvasEditor";
 
 /** The canvas as the chat screen holds it: updates replace the document. */
@@ -62,9 +69,14 @@ const pythonReply = `\`\`\`python\n${pythonCode}\n\`\`\``;
 
 describe("CanvasEditor", () => {
   it("a reply that is one python fence shows as python code and downloads as .py", async () => {
-    const { container } = renderWithServices(<Holder initial={artifactFromText("1", pythonReply, "Saudação")} />, service);
+    const { container } = renderWithServices(
+      <Holder initial={artifactFromText("1", pythonReply, "Saudação")} />,
+      service,
+    );
     expect(screen.getByText("python", { selector: ".vn-canvas-kind" })).toBeTruthy();
-    expect(container.querySelector('.vn-canvas-md code[data-linguagem="python"]')?.textContent).toContain("def saudar(nome):");
+    expect(container.querySelector('.vn-canvas-md code[data-linguagem="python"]')?.textContent).toContain(
+      "def saudar(nome):",
+    );
     fireEvent.click(screen.getByRole("button", { name: "Transferir" }));
     expect(downloads.map((entry) => entry.name)).toEqual(["Saudação.py"]);
     expect(await downloads[0]?.text).toBe(pythonCode);
@@ -98,7 +110,10 @@ describe("CanvasEditor", () => {
 
   it("the first save creates the artifact and the second updates the same one", async () => {
     vi.useFakeTimers({ shouldAdvanceTime: true });
-    renderWithServices(<Holder initial={{ ...artifactFromText("1", pythonReply, "Saudação"), conversationId: "c1" }} />, service);
+    renderWithServices(
+      <Holder initial={{ ...artifactFromText("1", pythonReply, "Saudação"), conversationId: "c1" }} />,
+      service,
+    );
     fireEvent.click(screen.getByRole("button", { name: "Guardar nos Artefactos" }));
     await screen.findByRole("button", { name: "Atualizar nos Artefactos" });
     expect(service.calls("POST", "/api/artifacts").map((call) => call.body)).toEqual([

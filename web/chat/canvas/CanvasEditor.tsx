@@ -183,7 +183,13 @@ export function CanvasEditor({ doc, onUpdate, onClose }: CanvasEditorProps) {
               <Cloud size={15} aria-hidden="true" />
             )}
           </button>
-          <button type="button" className="vn-canvas-btn" aria-label="Fechar canvas" title="Fechar canvas" onClick={onClose}>
+          <button
+            type="button"
+            className="vn-canvas-btn"
+            aria-label="Fechar canvas"
+            title="Fechar canvas"
+            onClick={onClose}
+          >
             <X size={15} aria-hidden="true" />
           </button>
         </div>

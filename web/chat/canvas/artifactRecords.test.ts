@@ -3,10 +3,18 @@ import { artifactExcerpt, artifactFacts, readArtifacts } from "./artifactRecords
 
 describe("artifactExcerpt", () => {
   it.each([
-    ["heading marks and emphasis go", "# Título\n\nTexto **forte** e _leve_ com `código`.", "Título Texto forte e leve com código."],
+    [
+      "heading marks and emphasis go",
+      "# Título\n\nTexto **forte** e _leve_ com `código`.",
+      "Título Texto forte e leve com código.",
+    ],
     ["fenced blocks become a blank", "Antes\n```js\nconst x = 1;\n```\nDepois", "Antes Depois"],
     ["an unclosed fence runs to the end", "Antes\n```py\nprint(1)", "Antes"],
-    ["links and images keep their text", "Ver [o guia](https://a.pt/x_y) e ![um gráfico](g.png).", "Ver o guia e um gráfico."],
+    [
+      "links and images keep their text",
+      "Ver [o guia](https://a.pt/x_y) e ![um gráfico](g.png).",
+      "Ver o guia e um gráfico.",
+    ],
     ["quotes and runs of blanks", ">  citação\n\n\n  fim", "citação fim"],
   ])("%s", (_name, content, excerpt) => {
     expect(artifactExcerpt(content)).toBe(excerpt);
@@ -36,9 +44,13 @@ describe("artifactFacts", () => {
 
 describe("readArtifacts", () => {
   it("drops entries without an id and fills odd fields with empty values", () => {
-    expect(readArtifacts([{ id: "a1", title: 3, kind: "code", content: "x", conversationId: "" }, { title: "sem id" }, null])).toEqual([
-      { id: "a1", title: "", kind: "code", language: null, content: "x", updatedAt: "" },
-    ]);
+    expect(
+      readArtifacts([
+        { id: "a1", title: 3, kind: "code", content: "x", conversationId: "" },
+        { title: "sem id" },
+        null,
+      ]),
+    ).toEqual([{ id: "a1", title: "", kind: "code", language: null, content: "x", updatedAt: "" }]);
     expect(readArtifacts({ artifacts: [] })).toEqual([]);
   });
 });

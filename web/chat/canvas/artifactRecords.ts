@@ -27,12 +27,15 @@ export function readArtifact(value: unknown): Artifact | null {
     content: text(value.content),
     updatedAt: text(value.updatedAt),
   };
-  if (typeof value.conversationId === "string" && value.conversationId !== "") artifact.conversationId = value.conversationId;
+  if (typeof value.conversationId === "string" && value.conversationId !== "")
+    artifact.conversationId = value.conversationId;
   return artifact;
 }
 
 export function readArtifacts(value: unknown): Artifact[] {
-  return Array.isArray(value) ? value.map(readArtifact).filter((artifact): artifact is Artifact => artifact !== null) : [];
+  return Array.isArray(value)
+    ? value.map(readArtifact).filter((artifact): artifact is Artifact => artifact !== null)
+    : [];
 }
 
 const codePoints = (value: string) => Array.from(value);

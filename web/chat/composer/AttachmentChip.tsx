@@ -34,7 +34,13 @@ export function AttachmentChip({ nome, preview, documento = false, aSubir = fals
           <Loader2 size={18} className="animate-spin" aria-hidden="true" />
         </span>
       ) : null}
-      <button type="button" className="vn-anexo-remover" aria-label={`Remover ${nome}`} title="Remover" onClick={onRemover}>
+      <button
+        type="button"
+        className="vn-anexo-remover"
+        aria-label={`Remover ${nome}`}
+        title="Remover"
+        onClick={onRemover}
+      >
         <X size={12} aria-hidden="true" />
       </button>
     </li>

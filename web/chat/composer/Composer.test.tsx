@@ -301,7 +301,9 @@ describe("dictation", () => {
     vi.stubGlobal("AudioContext", function AudioContext() {});
     vi.stubGlobal("navigator", {
       ...navigator,
-      mediaDevices: { getUserMedia: vi.fn(async () => Promise.reject(new DOMException("Permission denied", "NotAllowedError"))) },
+      mediaDevices: {
+        getUserMedia: vi.fn(async () => Promise.reject(new DOMException("Permission denied", "NotAllowedError"))),
+      },
     });
     renderComposer();
     await act(async () => fireEvent.click(screen.getByRole("button", { name: "Ditar" })));
@@ -313,7 +315,13 @@ describe("dictation", () => {
 
 describe("plus menu", () => {
   it("opens on its first item, moves round with the arrows and gives the focus back on Escape", () => {
-    renderComposer({ plusMenu: <button type="button" role="menuitemcheckbox" aria-checked="true">Drive</button> });
+    renderComposer({
+      plusMenu: (
+        <button type="button" role="menuitemcheckbox" aria-checked="true">
+          Drive
+        </button>
+      ),
+    });
     const plus = screen.getByRole("button", { name: "Anexar e conectores" });
     fireEvent.click(plus);
     const menu = screen.getByRole("menu", { name: "Anexar e conectores" });

@@ -121,12 +121,15 @@ export function Composer({
 
   const upload = useCallback((file: File, id?: string) => transport.upload(file, id), [transport]);
   const files = useAttachmentUploads({ upload, conversationId, supportsVision, setError });
-  const { attachments, setAttachments, uploads, previews, uploading, addFiles, removeAttachments, cancelUpload } = files;
+  const { attachments, setAttachments, uploads, previews, uploading, addFiles, removeAttachments, cancelUpload } =
+    files;
 
   const latest = useRef({ text, attachments });
   latest.current = { text, attachments };
 
-  const voice = useVoiceCapture(transport.voice, (transcript) => setText((current) => appendTranscript(current, transcript)));
+  const voice = useVoiceCapture(transport.voice, (transcript) =>
+    setText((current) => appendTranscript(current, transcript)),
+  );
   const plus = usePlusMenu(plusMenu !== undefined && plusMenu !== null);
 
   const setInput = useCallback(

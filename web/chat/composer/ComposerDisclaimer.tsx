@@ -27,7 +27,10 @@ export function ComposerDisclaimer() {
         Confirma as informações importantes. A ligação ao serviço em HTTPS usa TLS; as mensagens são processadas no
         servidor e pelos fornecedores de IA necessários à resposta. Não é encriptação ponta a ponta.
       </p>
-      <p>Uma resposta aceite pelo servidor pode continuar a ser gerada depois de fechares a app. Usa Parar para a interromper.</p>
+      <p>
+        Uma resposta aceite pelo servidor pode continuar a ser gerada depois de fechares a app. Usa Parar para a
+        interromper.
+      </p>
       <nav aria-label="Informação legal">
         {legalLinks.map(([label, path]) => (
           <a key={path} href={serverConfig.serverUrl + path} target="_blank" rel="noopener noreferrer">

@@ -21,15 +21,22 @@ const autoOptionEntry: DropdownOption = {
 };
 
 /** The model choice; the image model is never offered here (image mode picks it). */
-export function ModelPicker({ models, value, onChange, dropUp = false, autoOption = false, footer, summary }: ModelPickerProps) {
+export function ModelPicker({
+  models,
+  value,
+  onChange,
+  dropUp = false,
+  autoOption = false,
+  footer,
+  summary,
+}: ModelPickerProps) {
   const options: DropdownOption[] = [
     ...(autoOption ? [autoOptionEntry] : []),
     ...models
       .filter((model) => model.spec !== imageModelId)
       .map((model) => ({ value: model.spec, label: model.label, description: model.description })),
   ];
-  const name =
-    value === autoModelId ? "Auto" : (models.find((model) => model.spec === value)?.label ?? "Modelo");
+  const name = value === autoModelId ? "Auto" : (models.find((model) => model.spec === value)?.label ?? "Modelo");
   const triggerContent =
     summary !== undefined ? (
       <>

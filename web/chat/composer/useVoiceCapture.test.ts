@@ -12,7 +12,11 @@ function fakeCapture(sampleRate: number) {
     feed = onBlock;
     return { sampleRate, close };
   };
-  return { open, close, push: (length: number, level = 0.2) => feed({ samples: new Float32Array(length).fill(0.1), level }) };
+  return {
+    open,
+    close,
+    push: (length: number, level = 0.2) => feed({ samples: new Float32Array(length).fill(0.1), level }),
+  };
 }
 
 function client(answer: () => Promise<unknown>) {
@@ -94,8 +98,7 @@ describe("useVoiceCapture", () => {
   it("closes a capture that opens after the recording was cancelled", async () => {
     const close = vi.fn();
     let opened!: () => void;
-    const open: OpenCapture = () =>
-      new Promise((resolve) => (opened = () => resolve({ sampleRate: 48_000, close })));
+    const open: OpenCapture = () => new Promise((resolve) => (opened = () => resolve({ sampleRate: 48_000, close })));
     const { result } = renderHook(() => useVoiceCapture(undefined, vi.fn(), open));
     let starting!: Promise<void>;
     act(() => {

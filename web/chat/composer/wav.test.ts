@@ -27,9 +27,12 @@ describe("dictation audio", () => {
     expect(view.getUint32(4, true)).toBe(36 + 32_000);
     expect(ascii(view, 8, 8)).toBe("WAVEfmt ");
     expect([view.getUint32(16, true), view.getUint16(20, true), view.getUint16(22, true)]).toEqual([16, 1, 1]);
-    expect([view.getUint32(24, true), view.getUint32(28, true), view.getUint16(32, true), view.getUint16(34, true)]).toEqual([
-      16_000, 32_000, 2, 16,
-    ]);
+    expect([
+      view.getUint32(24, true),
+      view.getUint32(28, true),
+      view.getUint16(32, true),
+      view.getUint16(34, true),
+    ]).toEqual([16_000, 32_000, 2, 16]);
     expect(ascii(view, 36, 4)).toBe("data");
     expect(view.getUint32(40, true)).toBe(32_000);
   });

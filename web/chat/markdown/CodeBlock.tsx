@@ -14,7 +14,13 @@ export const CodeBlock = memo(function CodeBlock({ lang, code }: CodeBlockProps)
     <div className="vn-codeblock">
       <div className="vn-codeblock-head">
         <span className="vn-codeblock-lang">{lang || "texto"}</span>
-        <button type="button" className="vn-codeblock-copy" aria-label="Copiar código" title="Copiar código" onClick={copy}>
+        <button
+          type="button"
+          className="vn-codeblock-copy"
+          aria-label="Copiar código"
+          title="Copiar código"
+          onClick={copy}
+        >
           {copied ? <Check size={14} aria-hidden="true" /> : <Copy size={14} aria-hidden="true" />}
         </button>
       </div>

@@ -7,7 +7,9 @@ import { renderInline } from "./renderInline";
 import { parseTable, plainCellText, type Alignment } from "./tables";
 
 function withBreaks(lines: readonly string[]): ReactNode[] {
-  return lines.flatMap((line, index) => (index === 0 ? [renderInline(line)] : [<br key={`br${index}`} />, renderInline(line)]));
+  return lines.flatMap((line, index) =>
+    index === 0 ? [renderInline(line)] : [<br key={`br${index}`} />, renderInline(line)],
+  );
 }
 
 function renderList(node: ListNode, key: number): ReactNode {

@@ -34,7 +34,11 @@ describe("inline forms", () => {
     ["a javascript link is its label only", "[clica](javascript:alert(1))", "clica"],
     ["a data link is its label only", "[x](data:text/html,oi)", "x"],
     ["a bare address loses its full stop", "ver https://a.pt/x.", `ver ${link("https://a.pt/x", "https://a.pt/x")}.`],
-    ["an unbalanced closing parenthesis stays outside", "(ver https://a.pt/x)", `(ver ${link("https://a.pt/x", "https://a.pt/x")})`],
+    [
+      "an unbalanced closing parenthesis stays outside",
+      "(ver https://a.pt/x)",
+      `(ver ${link("https://a.pt/x", "https://a.pt/x")})`,
+    ],
     [
       "a balanced parenthesis stays in",
       "https://pt.wikipedia.org/wiki/A_(b)",
@@ -46,7 +50,11 @@ describe("inline forms", () => {
     ["a bracketed number with a target is a link", "[3](https://a.pt)", link("https://a.pt", "3")],
     ["no citation after a letter", "a[3]", "a[3]"],
     ["three digits are no citation", "[123]", "[123]"],
-    ["raw HTML is text", '<img src=x onerror="alert(1)"> <b>x</b>', '&lt;img src=x onerror="alert(1)"&gt; &lt;b&gt;x&lt;/b&gt;'],
+    [
+      "raw HTML is text",
+      '<img src=x onerror="alert(1)"> <b>x</b>',
+      '&lt;img src=x onerror="alert(1)"&gt; &lt;b&gt;x&lt;/b&gt;',
+    ],
     [
       "emphasis nests three levels, deeper markers stay text",
       "*a **b ~~c __d__ c~~ b** a*",
@@ -74,13 +82,9 @@ describe("inline forms", () => {
 describe("blocks", () => {
   it("shifts headings down by two levels, capped at six", () => {
     const { root } = renderMarkdown("# Um\n## Dois\n### Três\n#### Quatro\n###### Seis");
-    expect([...root.querySelectorAll(".vn-heading")].map((heading) => `${heading.tagName}:${heading.textContent}`)).toEqual([
-      "H3:Um",
-      "H4:Dois",
-      "H5:Três",
-      "H6:Quatro",
-      "H6:Seis",
-    ]);
+    expect(
+      [...root.querySelectorAll(".vn-heading")].map((heading) => `${heading.tagName}:${heading.textContent}`),
+    ).toEqual(["H3:Um", "H4:Dois", "H5:Três", "H6:Quatro", "H6:Seis"]);
   });
 
   it("renders nested lists, ordered lists from their start and task items", () => {
@@ -100,7 +104,8 @@ describe("blocks", () => {
     let deepest = 0;
     for (const list of root.querySelectorAll("ul")) {
       let depth = 0;
-      for (let node: Element | null = list; node && node !== root; node = node.parentElement) if (node.tagName === "UL") depth++;
+      for (let node: Element | null = list; node && node !== root; node = node.parentElement)
+        if (node.tagName === "UL") depth++;
       deepest = Math.max(deepest, depth);
     }
     expect(deepest).toBe(maxListDepth);
@@ -108,7 +113,9 @@ describe("blocks", () => {
 
   it("renders quotes, rules and paragraphs with their classes", () => {
     const { root } = renderMarkdown("> a\n>b\n\n---\n\ntexto");
-    expect(root.innerHTML).toBe('<blockquote class="vn-quote">a<br>b</blockquote><hr class="vn-hr"><p class="vn-paragraph">texto</p>');
+    expect(root.innerHTML).toBe(
+      '<blockquote class="vn-quote">a<br>b</blockquote><hr class="vn-hr"><p class="vn-paragraph">texto</p>',
+    );
   });
 
   it("a wide table stacks and labels each body cell with its column's header", () => {

@@ -8,7 +8,11 @@ describe("artifactFromText", () => {
       "\n```python\nfor linha in ficheiro:\n    print(linha)\n```\n",
       { kind: "code", language: "python", versions: ["for linha in ficheiro:\n    print(linha)"] },
     ],
-    ["a fence without a word is text code", "```\nabc def ghi\n```", { kind: "code", language: "text", versions: ["abc def ghi"] }],
+    [
+      "a fence without a word is text code",
+      "```\nabc def ghi\n```",
+      { kind: "code", language: "text", versions: ["abc def ghi"] },
+    ],
     [
       "a fence that is under 60 % of the text is markdown",
       "Explicação longa antes do código, bem longa.\n```js\nx\n```",

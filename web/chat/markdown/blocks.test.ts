@@ -27,7 +27,11 @@ describe("splitBlocks", () => {
     ["a blank line ends a list", "- a\n\n- b", ["list", "list"]],
     ["quote lines run together", "> a\n> b\ntexto", ["quote", "paragraph"]],
     ["table lines run together", "| a | b |\n|---|---|\n| 1 | 2 |", ["table"]],
-    ["a paragraph ends where a block starts", "texto\n- item\n> citação\n| t |\n## h", ["paragraph", "list", "quote", "table", "heading"]],
+    [
+      "a paragraph ends where a block starts",
+      "texto\n- item\n> citação\n| t |\n## h",
+      ["paragraph", "list", "quote", "table", "heading"],
+    ],
     ["a paragraph ends where display math starts", "texto\n$$\nx\n$$", ["paragraph", "math:fechada"]],
     ["a line with $$ but no math stays in the paragraph", "texto\n$$ sem fecho", ["paragraph"]],
     ["CRLF line ends", "a\r\n\r\nb", ["paragraph", "paragraph"]],
@@ -74,8 +78,16 @@ describe("block parts", () => {
 describe("splitReasoning", () => {
   it.each([
     ["no section", "Olá", { reasoning: null, closed: false, answer: "Olá" }],
-    ["a closed section", "<think>\n pensar \n</think>\n\nResposta", { reasoning: "pensar", closed: true, answer: "Resposta" }],
-    ["an open section takes the rest", "<think>ainda a pensar", { reasoning: "ainda a pensar", closed: false, answer: "" }],
+    [
+      "a closed section",
+      "<think>\n pensar \n</think>\n\nResposta",
+      { reasoning: "pensar", closed: true, answer: "Resposta" },
+    ],
+    [
+      "an open section takes the rest",
+      "<think>ainda a pensar",
+      { reasoning: "ainda a pensar", closed: false, answer: "" },
+    ],
     ["only at the very start", " <think>x</think>", { reasoning: null, closed: false, answer: " <think>x</think>" }],
   ])("%s", (_name, text, expected) => {
     expect(splitReasoning(text)).toEqual(expected);

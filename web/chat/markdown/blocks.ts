@@ -45,7 +45,11 @@ function findCloser(line: string, from: number, closer: string): number {
 }
 
 /** The display-math block that starts at `start`, if any: its last line and whether it is closed. */
-function findMathBlock(lines: readonly string[], start: number, streaming: boolean): { end: number; mat: MathState } | null {
+function findMathBlock(
+  lines: readonly string[],
+  start: number,
+  streaming: boolean,
+): { end: number; mat: MathState } | null {
   const first = lines[start] ?? "";
   const lead = first.length - first.trimStart().length;
   const opener = first.startsWith("$$", lead) ? "$$" : first.startsWith("\\[", lead) ? "\\[" : null;
@@ -123,11 +127,23 @@ export function splitBlocks(text: string, streaming: boolean): Block[] {
     } else if (ruleLine.test(line)) {
       i = take("rule", i, i + 1);
     } else if (matchItem(line)) {
-      i = take("list", i, runWhile(i, (next) => matchItem(next) !== null || isContinuation(next)));
+      i = take(
+        "list",
+        i,
+        runWhile(i, (next) => matchItem(next) !== null || isContinuation(next)),
+      );
     } else if (quoteLine.test(line)) {
-      i = take("quote", i, runWhile(i, (next) => quoteLine.test(next)));
+      i = take(
+        "quote",
+        i,
+        runWhile(i, (next) => quoteLine.test(next)),
+      );
     } else if (tableLine.test(line)) {
-      i = take("table", i, runWhile(i, (next) => tableLine.test(next)));
+      i = take(
+        "table",
+        i,
+        runWhile(i, (next) => tableLine.test(next)),
+      );
     } else if (isBlank(line)) {
       i++;
     } else {

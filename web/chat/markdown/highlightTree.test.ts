@@ -18,7 +18,11 @@ describe("parseHighlightHtml", () => {
     ],
     ["entities are decoded", "a &lt;b&gt; &amp; &quot;c&quot; &#x27;d&#39; &nbsp;", ["a <b> & \"c\" 'd' &nbsp;"]],
     ["any other tag is text", '<img src=x onerror="alert(1)"><b>x</b>', ['<img src=x onerror="alert(1)"><b>x</b>']],
-    ["a span with another attribute is text", '<span class="a" onclick="x">y</span>', ['<span class="a" onclick="x">y']],
+    [
+      "a span with another attribute is text",
+      '<span class="a" onclick="x">y</span>',
+      ['<span class="a" onclick="x">y'],
+    ],
     ["a class with odd characters is text", '<span class="a&quot;b">y</span>', ['<span class="a"b">y']],
     ["a stray closing tag is ignored", "a</span>b", ["a", "b"]],
     ["an unclosed span ends with the text", '<span class="k">x', [{ className: "k", children: ["x"] }]],

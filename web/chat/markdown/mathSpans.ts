@@ -9,7 +9,7 @@ function runLength(text: string, at: number, ch: string): number {
 
 /** The start of the next run of exactly `length` backticks from `from`, or -1. */
 export function findBacktickRun(text: string, from: number, length: number): number {
-  for (let k = from; k < text.length; ) {
+  for (let k = from; k < text.length;) {
     if (text[k] !== "`") {
       k++;
       continue;

@@ -14,7 +14,13 @@ describe("typesetMath", () => {
     expect(typesetMath(library, "quebra", false)).toBeNull();
     expect(typesetMath(library, "quebra", false)).toBeNull();
     expect(renderToString).toHaveBeenCalledTimes(3);
-    expect(renderToString.mock.calls[0]?.[1]).toMatchObject({ throwOnError: false, trust: false, strict: "ignore", maxExpand: 1000, maxSize: 30 });
+    expect(renderToString.mock.calls[0]?.[1]).toMatchObject({
+      throwOnError: false,
+      trust: false,
+      strict: "ignore",
+      maxExpand: 1000,
+      maxSize: 30,
+    });
     expect(renderToString.mock.calls[1]?.[1]).toMatchObject({ displayMode: true });
   });
 

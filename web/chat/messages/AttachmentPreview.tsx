@@ -96,8 +96,7 @@ export function AttachmentPreview({ item }: { item: AttachmentItem }) {
               "Não foi possível carregar"
             ) : (
               <>
-                <Loader2 size={18} className="animate-spin" aria-hidden="true" />
-                A carregar imagem…
+                <Loader2 size={18} className="animate-spin" aria-hidden="true" />A carregar imagem…
               </>
             )}
           </span>

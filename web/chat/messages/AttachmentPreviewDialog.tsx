@@ -16,7 +16,15 @@ export type AttachmentPreviewDialogProps = {
 };
 
 /** The viewer of one attachment, a native modal dialog: the image fitted or at its size, or the file's card. */
-export function AttachmentPreviewDialog({ item, file, size, onSize, onRetry, onDownload, onClose }: AttachmentPreviewDialogProps) {
+export function AttachmentPreviewDialog({
+  item,
+  file,
+  size,
+  onSize,
+  onRetry,
+  onDownload,
+  onClose,
+}: AttachmentPreviewDialogProps) {
   const dialog = useRef<HTMLDialogElement>(null);
   const [actualSize, setActualSize] = useState(false);
   const image = isImageItem(item);
@@ -70,7 +78,9 @@ export function AttachmentPreviewDialog({ item, file, size, onSize, onRetry, onD
         src={file.url ?? undefined}
         alt={item.name}
         onDoubleClick={toggleSize}
-        onLoad={(event) => onSize({ width: event.currentTarget.naturalWidth, height: event.currentTarget.naturalHeight })}
+        onLoad={(event) =>
+          onSize({ width: event.currentTarget.naturalWidth, height: event.currentTarget.naturalHeight })
+        }
       />
     );
   } else {

@@ -57,7 +57,11 @@ export function FeedbackDialog({ messageId, rating, report, onFeedback, onClose 
   };
 
   return (
-    <ThreadModal title={report ? "Denunciar resposta" : "O que correu mal?"} className="vn-feedback-folha" onClose={onClose}>
+    <ThreadModal
+      title={report ? "Denunciar resposta" : "O que correu mal?"}
+      className="vn-feedback-folha"
+      onClose={onClose}
+    >
       <div className="vn-modal-body">
         {report ? (
           <p className="vn-feedback-nota">

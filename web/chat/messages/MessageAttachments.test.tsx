@@ -10,7 +10,11 @@ import { MessageAttachments } from "./MessageAttachments";
 const imagePart: MessagePart = { type: "image", mediaType: "image/png", source: { kind: "file", fileId: "img1" } };
 const pdfPart: MessagePart = { type: "file", fileId: "doc1", fileName: "contrato.pdf", mediaType: "application/pdf" };
 
-function renderAttachments(parts: MessagePart[], client = new FakeApiClient(), platform: Platform | null = fakePlatform()) {
+function renderAttachments(
+  parts: MessagePart[],
+  client = new FakeApiClient(),
+  platform: Platform | null = fakePlatform(),
+) {
   const wrap = (node: ReactNode) => (
     <TransportProvider transport={client}>
       {platform ? <PlatformProvider adapter={platform}>{node}</PlatformProvider> : node}
@@ -118,7 +122,9 @@ describe("message attachments", () => {
     const { platform } = renderAttachments([imagePart], client);
     fireEvent.click(screen.getByRole("link", { name: "Descarregar imagem" }));
     expect(platform?.saveBlob).not.toHaveBeenCalled();
-    expect(currentToasts().map((entry) => entry.message)).toEqual(["Não foi possível guardar o ficheiro. Tenta novamente."]);
+    expect(currentToasts().map((entry) => entry.message)).toEqual([
+      "Não foi possível guardar o ficheiro. Tenta novamente.",
+    ]);
   });
 
   it("shows an inline image without a fetch, on the checkerboard when it has no background", () => {

@@ -52,7 +52,11 @@ describe("MessageList", () => {
     const log = screen.getByRole("log");
     expect(log.getAttribute("aria-live")).toBe("polite");
     expect(log.getAttribute("aria-atomic")).toBe("false");
-    expect(Array.from(log.querySelectorAll(".vn-msg")).map((node) => node.id)).toEqual(["msg-a1", `msg-${user.id}`, "msg-a2"]);
+    expect(Array.from(log.querySelectorAll(".vn-msg")).map((node) => node.id)).toEqual([
+      "msg-a1",
+      `msg-${user.id}`,
+      "msg-a2",
+    ]);
     expect(screen.getAllByRole("button", { name: "Verificar na web" })).toHaveLength(1);
     expect(document.getElementById("msg-a2")?.querySelector('[aria-label="Verificar na web"]')).toBeTruthy();
   });

@@ -76,7 +76,13 @@ export function MessageList({
         {busy ? "A escrever a resposta…" : ""}
       </div>
       {!follow.atBottom ? (
-        <button type="button" className="vn-scroll-down" aria-label="Ir para o fim" title="Ir para o fim" onClick={follow.scrollToBottom}>
+        <button
+          type="button"
+          className="vn-scroll-down"
+          aria-label="Ir para o fim"
+          title="Ir para o fim"
+          onClick={follow.scrollToBottom}
+        >
           <ArrowDown size={16} aria-hidden="true" />
         </button>
       ) : null}

@@ -36,7 +36,12 @@ function renderView(props: Partial<MessageViewProps> & { message: Message }, cli
     </TransportProvider>
   );
   const view = render(wrap(<MessageView {...props} />));
-  return { ...view, client, platform, update: (next: MessageViewProps) => view.rerender(wrap(<MessageView {...next} />)) };
+  return {
+    ...view,
+    client,
+    platform,
+    update: (next: MessageViewProps) => view.rerender(wrap(<MessageView {...next} />)),
+  };
 }
 
 const toastTexts = () => currentToasts().map((entry) => entry.message);
@@ -188,7 +193,11 @@ describe("assistant replies", () => {
 
   it("shows a failed reply's error with a retry and without feedback", () => {
     const onRegenerate = vi.fn();
-    renderView({ message: message({ status: "error", error: null, text: "parcial" }), onRegenerate, onFeedback: vi.fn() });
+    renderView({
+      message: message({ status: "error", error: null, text: "parcial" }),
+      onRegenerate,
+      onFeedback: vi.fn(),
+    });
     const alert = screen.getByRole("alert");
     expect(alert.textContent).toContain("A geração falhou.");
     fireEvent.click(within(alert).getByRole("button", { name: "Tentar de novo" }));
@@ -203,7 +212,10 @@ describe("assistant replies", () => {
 
   it("shows only the task's text for a message that stands for a VornWork task", () => {
     renderView({
-      message: message({ content: [{ type: "text", text: "A tarefa começou.", workTaskId: "t1" }], text: "A tarefa começou." }),
+      message: message({
+        content: [{ type: "text", text: "A tarefa começou.", workTaskId: "t1" }],
+        text: "A tarefa começou.",
+      }),
       onRegenerate: vi.fn(),
     });
     expect(screen.getByText("A tarefa começou.")).toBeTruthy();
@@ -245,7 +257,11 @@ describe("while a reply is written", () => {
     const onResponderJa = vi.fn();
     render(
       <ModelStartupNotice
-        estado={{ texto: "O Vorn Zell está a arrancar", inicio: 95_000, alternativa: { spec: "mock/r", label: "Rápido" } }}
+        estado={{
+          texto: "O Vorn Zell está a arrancar",
+          inicio: 95_000,
+          alternativa: { spec: "mock/r", label: "Rápido" },
+        }}
         onResponderJa={onResponderJa}
       />,
     );

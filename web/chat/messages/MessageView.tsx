@@ -12,14 +12,7 @@ import type { FeedbackHandler } from "./feedback";
 import { FeedbackButtons } from "./FeedbackButtons";
 import { ImageGenerationPlaceholder } from "./ImageGenerationPlaceholder";
 import { MessageAttachments } from "./MessageAttachments";
-import {
-  canvasOffered,
-  formatGenerationTime,
-  hasImagePart,
-  isImageOnly,
-  messageClock,
-  shownText,
-} from "./messageText";
+import { canvasOffered, formatGenerationTime, hasImagePart, isImageOnly, messageClock, shownText } from "./messageText";
 import { ReaderView } from "./ReaderView";
 import { SourcesPill } from "./SourcesPill";
 import { WaitingIndicator } from "./WaitingIndicator";
@@ -207,7 +200,11 @@ function AssistantMessage({
   // as it arrives.
   const region = streaming ? { "aria-busy": true, "aria-live": "off" as const } : {};
   return (
-    <div className={streaming ? "vn-msg vn-msg-assistant vn-streaming group" : "vn-msg vn-msg-assistant group"} id={elementId} {...region}>
+    <div
+      className={streaming ? "vn-msg vn-msg-assistant vn-streaming group" : "vn-msg vn-msg-assistant group"}
+      id={elementId}
+      {...region}
+    >
       <div className="vn-msg-body">
         <MessageAttachments parts={message.content} />
         {body}

@@ -4,7 +4,10 @@ import { useStreamingReply } from "../store/useStreamingReply";
 import { MessageView, type MessageViewProps } from "./MessageView";
 import { ModelStartupNotice } from "./ModelStartupNotice";
 
-export type ThreadMessageProps = Omit<MessageViewProps, "message" | "streamingText" | "streamingCitations" | "streaming" | "thinkingLabel" | "thinkingSlot"> & {
+export type ThreadMessageProps = Omit<
+  MessageViewProps,
+  "message" | "streamingText" | "streamingCitations" | "streaming" | "thinkingLabel" | "thinkingSlot"
+> & {
   /** The message shown; none while its reply is still being written. */
   message?: Message;
   pendingLabel?: string;

@@ -16,7 +16,8 @@ const image: MessagePart = { type: "image", mediaType: "image/png", source: { ki
 
 describe("shown text", () => {
   it("drops both markers and keeps the last document offer", () => {
-    const text = "Aqui está.\n[[documento:docx:Antigo]]\n[[documento:PDF: Guia de reuniões ]]\n\n\n[[sugestoes:Mais|Menos]]";
+    const text =
+      "Aqui está.\n[[documento:docx:Antigo]]\n[[documento:PDF: Guia de reuniões ]]\n\n\n[[sugestoes:Mais|Menos]]";
     expect(shownText(text)).toEqual({ text: "Aqui está.", doc: { format: "pdf", title: "Guia de reuniões" } });
   });
 
@@ -88,7 +89,12 @@ describe("attachment items", () => {
     const parts: MessagePart[] = [
       { type: "file", fileId: "f9", fileName: "velho.pdf", mediaType: "application/pdf" },
       image,
-      { type: "image", mediaType: "image/webp", source: { kind: "base64", data: "QUJD" }, generation: { background: "transparent" } },
+      {
+        type: "image",
+        mediaType: "image/webp",
+        source: { kind: "base64", data: "QUJD" },
+        generation: { background: "transparent" },
+      },
       { type: "image", mediaType: "image/png", source: { kind: "file", fileId: "f1" } },
       { type: "file", fileId: "f9", fileName: "novo.pdf", mediaType: "application/pdf" },
       { type: "text", text: "olá" },

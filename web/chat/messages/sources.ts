@@ -6,7 +6,8 @@ import { safeSourceUrl } from "../markdown/urlCheck";
 export function splitSources(citations: readonly CitationPart[]): { web: CitationPart[]; docs: CitationPart[] } {
   const web: CitationPart[] = [];
   const docs: CitationPart[] = [];
-  for (const citation of citations) (typeof citation.url === "string" && citation.url !== "" ? web : docs).push(citation);
+  for (const citation of citations)
+    (typeof citation.url === "string" && citation.url !== "" ? web : docs).push(citation);
   return { web, docs };
 }
 

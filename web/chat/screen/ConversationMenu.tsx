@@ -57,7 +57,11 @@ export function ConversationMenu({ groupId, groups, onArchive, onMoveToGroup, on
                 onClick={() => setGroupsOpen((was) => !was)}
               >
                 <FolderInput size={14} aria-hidden="true" /> Mover para grupo
-                <ChevronRight size={14} aria-hidden="true" className={groupsOpen ? "vn-ctx-chev vn-ctx-chev-open" : "vn-ctx-chev"} />
+                <ChevronRight
+                  size={14}
+                  aria-hidden="true"
+                  className={groupsOpen ? "vn-ctx-chev vn-ctx-chev-open" : "vn-ctx-chev"}
+                />
               </button>
               {groupsOpen
                 ? groups.map((group) => (

@@ -24,7 +24,9 @@ export function GroupMemoryDialog({ group, onClose, onSave }: GroupMemoryDialogP
         <ModalClose onClose={onClose} />
       </div>
       <div className="vn-modal-body">
-        <p className="vn-modal-hint">Este contexto entra em todas as conversas do grupo — factos, preferências, o projeto.</p>
+        <p className="vn-modal-hint">
+          Este contexto entra em todas as conversas do grupo — factos, preferências, o projeto.
+        </p>
         <textarea
           className="vn-modal-textarea"
           aria-label="Memória partilhada"

@@ -24,7 +24,13 @@ export function ModalFrame({ label, className, onClose, escapeCloses = true, chi
         if (event.target === event.currentTarget) onClose();
       }}
     >
-      <div ref={ref} className={className ? `vn-modal ${className}` : "vn-modal"} role="dialog" aria-modal="true" aria-label={label}>
+      <div
+        ref={ref}
+        className={className ? `vn-modal ${className}` : "vn-modal"}
+        role="dialog"
+        aria-modal="true"
+        aria-label={label}
+      >
         {children}
       </div>
     </div>

@@ -1,4 +1,15 @@
-import { BookOpen, Code, Dumbbell, FilePlus, Lightbulb, Mail, Newspaper, ListOrdered, SpellCheck, Utensils } from "lucide-react";
+import {
+  BookOpen,
+  Code,
+  Dumbbell,
+  FilePlus,
+  Lightbulb,
+  Mail,
+  Newspaper,
+  ListOrdered,
+  SpellCheck,
+  Utensils,
+} from "lucide-react";
 import type { ReactNode } from "react";
 import { BrandSymbol } from "../../foundation/chrome";
 import type { ChatMode } from "./chatChoices";

@@ -48,7 +48,9 @@ describe("request options", () => {
       temporary: true,
     });
     const withoutImageModel = models.slice(0, 2);
-    expect(newMessageOptions(withoutImageModel, choice, { attachments: [], imageMode: true, temporary: false })).toEqual({
+    expect(
+      newMessageOptions(withoutImageModel, choice, { attachments: [], imageMode: true, temporary: false }),
+    ).toEqual({
       reasoning: "off",
       model: "mock/a",
     });

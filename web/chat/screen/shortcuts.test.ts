@@ -32,7 +32,12 @@ describe("shortcutAction", () => {
     ["Escape with it closed", press("Escape"), calm, null],
     ["anything while a dialog element is open", press("/", { ctrlKey: true }), { ...calm, dialogOpen: true }, null],
     ["Escape while a dialog element is open", press("Escape"), { ...calm, dialogOpen: true, sidebarOpen: true }, null],
-    ["Ctrl+/ over a chat dialog, to close the list", press("/", { ctrlKey: true }), { ...calm, modalOpen: true }, "toggleShortcuts"],
+    [
+      "Ctrl+/ over a chat dialog, to close the list",
+      press("/", { ctrlKey: true }),
+      { ...calm, modalOpen: true },
+      "toggleShortcuts",
+    ],
     ["Ctrl+K over a chat dialog", press("k", { ctrlKey: true }), { ...calm, modalOpen: true }, null],
     ["a letter over a chat dialog", press("a"), { ...calm, modalOpen: true }, null],
     ["Escape over a chat dialog", press("Escape"), { ...calm, modalOpen: true, sidebarOpen: true }, null],
@@ -46,7 +51,12 @@ describe("shortcutAction", () => {
 describe("page state", () => {
   it("knows fields that take typing and open modal dialogs", () => {
     document.body.innerHTML = `<input id="i"><button id="b"></button><div id="e" contenteditable="true"></div><select id="s"></select>`;
-    expect(["i", "b", "e", "s"].map((id) => isTypingTarget(document.getElementById(id)))).toEqual([true, false, true, true]);
+    expect(["i", "b", "e", "s"].map((id) => isTypingTarget(document.getElementById(id)))).toEqual([
+      true,
+      false,
+      true,
+      true,
+    ]);
     expect([dialogElementOpen(), chatModalOpen()]).toEqual([false, false]);
     document.body.innerHTML = `<div class="vn-modal" role="dialog" aria-modal="true"></div><dialog></dialog>`;
     expect([dialogElementOpen(), chatModalOpen()]).toEqual([false, true]);

@@ -23,7 +23,11 @@ function cursorOf(value: unknown): string | null {
  * archive view, paging, and the groups' hold on conversations. Every replacement of the list (a new prop, the archive
  * switched, a reload) starts a new generation; answers and reverts of an older one change nothing.
  */
-export function useConversationList(props: { conversations: unknown; nextCursor?: unknown; initialConversation?: unknown }) {
+export function useConversationList(props: {
+  conversations: unknown;
+  nextCursor?: unknown;
+  initialConversation?: unknown;
+}) {
   const transport = useTransport();
   const [list, setList] = useState<Conversation[]>(() => readConversations(props.conversations));
   const [cursor, setCursor] = useState<string | null>(() => cursorOf(props.nextCursor));
@@ -79,7 +83,8 @@ export function useConversationList(props: { conversations: unknown; nextCursor?
         if (patch.title === undefined) return;
         const previous = before?.title ?? openedBefore?.title;
         if (previous === undefined) return;
-        const undo = (entry: Conversation) => (entry.id === id && entry.title === patch.title ? { ...entry, title: previous } : entry);
+        const undo = (entry: Conversation) =>
+          entry.id === id && entry.title === patch.title ? { ...entry, title: previous } : entry;
         setList((current) => current.map(undo));
         setOpened((current) => (current ? undo(current) : current));
         toast.error(renameFailedText);
@@ -89,26 +94,23 @@ export function useConversationList(props: { conversations: unknown; nextCursor?
   );
 
   /** Takes an entry out of the list at once; `send` confirms it on the service, else it comes back at its place. */
-  const takeOut = useCallback(
-    (id: string, send: () => Promise<unknown>, failedText: string) => {
-      const number = generation.current;
-      const index = listRef.current.findIndex((entry) => entry.id === id);
-      const entry = index >= 0 ? listRef.current[index] : undefined;
-      setList((current) => current.filter((item) => item.id !== id));
-      send().catch((error: unknown) => {
-        // Already gone from the service: the list now says what is true.
-        if (isNotFound(error)) return;
-        toast.error(failedText);
-        if (!entry || generation.current !== number) return;
-        setList((current) => {
-          if (current.some((item) => item.id === id)) return current;
-          const at = Math.min(index, current.length);
-          return [...current.slice(0, at), entry, ...current.slice(at)];
-        });
+  const takeOut = useCallback((id: string, send: () => Promise<unknown>, failedText: string) => {
+    const number = generation.current;
+    const index = listRef.current.findIndex((entry) => entry.id === id);
+    const entry = index >= 0 ? listRef.current[index] : undefined;
+    setList((current) => current.filter((item) => item.id !== id));
+    send().catch((error: unknown) => {
+      // Already gone from the service: the list now says what is true.
+      if (isNotFound(error)) return;
+      toast.error(failedText);
+      if (!entry || generation.current !== number) return;
+      setList((current) => {
+        if (current.some((item) => item.id === id)) return current;
+        const at = Math.min(index, current.length);
+        return [...current.slice(0, at), entry, ...current.slice(at)];
       });
-    },
-    [],
-  );
+    });
+  }, []);
 
   const archive = useCallback(
     (id: string) => takeOut(id, () => transport.conversations.update(id, { archived: true }), archiveFailedText),
@@ -181,7 +183,8 @@ export function useConversationList(props: { conversations: unknown; nextCursor?
     const ids = new Set(listRef.current.filter((entry) => entry.groupId === groupId).map((entry) => entry.id));
     if (openedRef.current?.groupId === groupId) ids.add(openedRef.current.id);
     const leave = (entry: Conversation) => (entry.groupId === groupId ? { ...entry, groupId: null } : entry);
-    const rejoin = (entry: Conversation) => (ids.has(entry.id) && entry.groupId === null ? { ...entry, groupId } : entry);
+    const rejoin = (entry: Conversation) =>
+      ids.has(entry.id) && entry.groupId === null ? { ...entry, groupId } : entry;
     setList((current) => current.map(leave));
     setOpened((current) => (current ? leave(current) : current));
     return () => {

@@ -34,7 +34,9 @@ export function useGroups(leaveGroup: (groupId: string) => () => void) {
   }, [transport]);
 
   const change = (id: string, field: "name" | "memory", from: string, to: string) =>
-    setGroups((current) => current.map((group) => (group.id === id && group[field] === from ? { ...group, [field]: to } : group)));
+    setGroups((current) =>
+      current.map((group) => (group.id === id && group[field] === from ? { ...group, [field]: to } : group)),
+    );
 
   const create = useCallback(
     (name: string) => {
@@ -57,7 +59,11 @@ export function useGroups(leaveGroup: (groupId: string) => () => void) {
     const previous = groups.find((group) => group.id === id)?.name;
     if (previous === undefined) return;
     change(id, "name", previous, name);
-    void runOptimistic(() => change(id, "name", name, previous), () => transport.conversations.updateGroup(id, { name }), renameGroupFailedText);
+    void runOptimistic(
+      () => change(id, "name", name, previous),
+      () => transport.conversations.updateGroup(id, { name }),
+      renameGroupFailedText,
+    );
   };
 
   const saveMemory = (group: ConversationGroup, memory: string) => {

@@ -22,7 +22,10 @@ export function timeGreeting(name: string | null, hour: number): string {
 export type WelcomeChip = { title: string; prompt: string };
 
 export const welcomeChips: readonly WelcomeChip[] = [
-  { title: "Escrever um email", prompt: "Ajuda-me a escrever um email profissional a adiar uma reunião para a próxima semana." },
+  {
+    title: "Escrever um email",
+    prompt: "Ajuda-me a escrever um email profissional a adiar uma reunião para a próxima semana.",
+  },
   { title: "Explicar código", prompt: "Explica-me como funciona o async/await em JavaScript, com um exemplo simples." },
   { title: "Ter uma ideia", prompt: "Dá-me três ideias criativas para um nome de uma app de produtividade." },
   { title: "Aprender algo", prompt: "Explica-me a teoria da relatividade como se eu tivesse 12 anos." },

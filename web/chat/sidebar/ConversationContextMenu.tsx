@@ -1,4 +1,14 @@
-import { Archive, ArchiveRestore, ChevronRight, FolderInput, FolderMinus, Pencil, Pin, PinOff, Trash2 } from "lucide-react";
+import {
+  Archive,
+  ArchiveRestore,
+  ChevronRight,
+  FolderInput,
+  FolderMinus,
+  Pencil,
+  Pin,
+  PinOff,
+  Trash2,
+} from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import { createPortal } from "react-dom";
 import type { Conversation, ConversationGroup } from "../records";
@@ -23,8 +33,18 @@ export type ConversationContextMenuProps = {
 
 /** The menu of one conversation row, placed over the page in the document body. */
 export function ConversationContextMenu(props: ConversationContextMenuProps) {
-  const { conversation, position, groups, archivedView, onClose, onPin, onMoveToGroup, onArchive, onUnarchive, onDelete } =
-    props;
+  const {
+    conversation,
+    position,
+    groups,
+    archivedView,
+    onClose,
+    onPin,
+    onMoveToGroup,
+    onArchive,
+    onUnarchive,
+    onDelete,
+  } = props;
   const menuRef = useRef<HTMLDivElement>(null);
   const [submenuOpen, setSubmenuOpen] = useState(false);
   const confirm = useArmedConfirm();
@@ -54,7 +74,12 @@ export function ConversationContextMenu(props: ConversationContextMenuProps) {
         Renomear
       </button>
       {onPin ? (
-        <button type="button" role="menuitem" className="vn-ctx-item" onClick={then(() => onPin(id, !conversation.pinned))}>
+        <button
+          type="button"
+          role="menuitem"
+          className="vn-ctx-item"
+          onClick={then(() => onPin(id, !conversation.pinned))}
+        >
           {conversation.pinned ? <PinOff size={14} aria-hidden="true" /> : <Pin size={14} aria-hidden="true" />}
           {conversation.pinned ? "Desafixar" : "Fixar"}
         </button>
@@ -71,7 +96,11 @@ export function ConversationContextMenu(props: ConversationContextMenuProps) {
           >
             <FolderInput size={14} aria-hidden="true" />
             Mover para grupo
-            <ChevronRight size={14} aria-hidden="true" className={submenuOpen ? "vn-ctx-chev vn-ctx-chev-open" : "vn-ctx-chev"} />
+            <ChevronRight
+              size={14}
+              aria-hidden="true"
+              className={submenuOpen ? "vn-ctx-chev vn-ctx-chev-open" : "vn-ctx-chev"}
+            />
           </button>
           {submenuOpen ? (
             <div className="vn-ctx-sub" role="group" aria-label="Grupos">
@@ -123,7 +152,12 @@ export function ConversationContextMenu(props: ConversationContextMenuProps) {
             type="button"
             role="menuitem"
             className="vn-ctx-item vn-ctx-danger"
-            onClick={() => confirm.press(id, then(() => onDelete(id)))}
+            onClick={() =>
+              confirm.press(
+                id,
+                then(() => onDelete(id)),
+              )
+            }
           >
             <Trash2 size={14} aria-hidden="true" />
             {confirm.armed === id ? "Apagar mesmo?" : "Apagar"}

@@ -125,7 +125,9 @@ export function ConversationSidebar(props: ConversationSidebarProps) {
   const toggleGroupMenu = (group: ConversationGroup, button: HTMLElement) => {
     setMenu(null);
     setGroupMenu((open) =>
-      open?.id === group.id ? null : { id: group.id, position: groupMenuPosition(button.getBoundingClientRect(), viewport()) },
+      open?.id === group.id
+        ? null
+        : { id: group.id, position: groupMenuPosition(button.getBoundingClientRect(), viewport()) },
     );
   };
   const toggleGroup = (id: string) =>
@@ -176,7 +178,11 @@ export function ConversationSidebar(props: ConversationSidebarProps) {
               aria-expanded={!collapsed}
               onClick={toggle}
             >
-              {collapsed ? <PanelLeftOpen size={16} aria-hidden="true" /> : <PanelLeftClose size={16} aria-hidden="true" />}
+              {collapsed ? (
+                <PanelLeftOpen size={16} aria-hidden="true" />
+              ) : (
+                <PanelLeftClose size={16} aria-hidden="true" />
+              )}
             </button>
           </>
         )}

@@ -55,7 +55,12 @@ export function GroupMenu({ group, position, onClose, onRename, onEditMemory, on
             type="button"
             role="menuitem"
             className="vn-ctx-item vn-ctx-danger"
-            onClick={() => confirm.press(group.id, then(() => onDelete(group.id)))}
+            onClick={() =>
+              confirm.press(
+                group.id,
+                then(() => onDelete(group.id)),
+              )
+            }
           >
             <Trash2 size={14} aria-hidden="true" />
             {confirm.armed === group.id ? "Apagar mesmo?" : "Apagar grupo"}

@@ -77,7 +77,11 @@ export function GroupRow({
       </div>
       {expanded ? (
         <div className="vn-group-children">
-          {count > 0 ? children : <p className="vn-group-empty">Sem conversas — usa «Mover para grupo» numa conversa.</p>}
+          {count > 0 ? (
+            children
+          ) : (
+            <p className="vn-group-empty">Sem conversas — usa «Mover para grupo» numa conversa.</p>
+          )}
         </div>
       ) : null}
     </>

@@ -11,7 +11,14 @@ export type SidebarSearchProps = {
 };
 
 /** The conversation filter field, and the way into the search of every message. */
-export function SidebarSearch({ value, searchRef, onSearch, onClose, onOpenGlobalSearch, onNavigate }: SidebarSearchProps) {
+export function SidebarSearch({
+  value,
+  searchRef,
+  onSearch,
+  onClose,
+  onOpenGlobalSearch,
+  onNavigate,
+}: SidebarSearchProps) {
   return (
     <>
       <div className="vn-search">

@@ -42,7 +42,8 @@ export function sidebarPlaces(
   { archived, now }: { archived: boolean; now: number | null },
 ): SidebarPlaces {
   if (archived) {
-    const sections = conversations.length > 0 ? [{ key: "archived", label: "Arquivadas", conversations: [...conversations] }] : [];
+    const sections =
+      conversations.length > 0 ? [{ key: "archived", label: "Arquivadas", conversations: [...conversations] }] : [];
     return { groups: [], sections };
   }
 

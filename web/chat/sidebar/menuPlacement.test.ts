@@ -18,7 +18,11 @@ describe("groupMenuPosition", () => {
   it.each([
     ["6 px under its button", { top: 100, bottom: 128, left: 40 }, { top: 134, left: 40 }],
     ["no lower than 200 px above the bottom", { top: 600, bottom: 628, left: 40 }, { top: 560, left: 40 }],
-    ["no further right than 176 px from the right edge", { top: 100, bottom: 128, left: 1000 }, { top: 134, left: 924 }],
+    [
+      "no further right than 176 px from the right edge",
+      { top: 100, bottom: 128, left: 1000 },
+      { top: 134, left: 924 },
+    ],
   ])("%s", (_name, anchor, expected) => {
     expect(groupMenuPosition(anchor, viewport)).toEqual(expected);
   });

@@ -40,13 +40,16 @@ describe("replyReducer guards", () => {
     },
   );
 
-  it.each(events.map((event) => [event.type, event] as const))("%s after the reply ended is ignored", (_type, event) => {
-    const chat = streaming();
-    const ended = reply({ ended: true, text: "feito" });
-    const step = apply(event, chat, ended);
-    expect(step.chat).toBe(chat);
-    expect(step.reply).toBe(ended);
-  });
+  it.each(events.map((event) => [event.type, event] as const))(
+    "%s after the reply ended is ignored",
+    (_type, event) => {
+      const chat = streaming();
+      const ended = reply({ ended: true, text: "feito" });
+      const step = apply(event, chat, ended);
+      expect(step.chat).toBe(chat);
+      expect(step.reply).toBe(ended);
+    },
+  );
 });
 
 describe("delta", () => {
@@ -101,7 +104,10 @@ describe("status", () => {
         fase: "zell_a_arrancar",
         alternativa: { spec: "groq/x", label: "Rápido" },
       } as ChatEvent,
-      { status: "A arrancar", notice: { texto: "A arrancar", inicio: NOW, alternativa: { spec: "groq/x", label: "Rápido" } } },
+      {
+        status: "A arrancar",
+        notice: { texto: "A arrancar", inicio: NOW, alternativa: { spec: "groq/x", label: "Rápido" } },
+      },
     ],
   ])("%s", (_name, event, expected) => {
     const chat = streaming({ streamingArranque: { texto: "velho", inicio: 1 } });
@@ -151,7 +157,14 @@ describe("done", () => {
     ["end_turn", "complete"],
     ["", "complete"],
   ])("reason %j ends the reply with status %s", (reason, status) => {
-    const citation = { type: "citation" as const, url: "https://a.pt", title: "A", excerpt: "", chunkId: "k", index: 1 };
+    const citation = {
+      type: "citation" as const,
+      url: "https://a.pt",
+      title: "A",
+      excerpt: "",
+      chunkId: "k",
+      index: 1,
+    };
     const chat = streaming({ streamingCitations: [citation], streamingStatus: "x", streamingTool: "y" });
     const step = apply(
       { type: "done", reason, usage: { inputTokens: 3, outputTokens: 9 }, generationMs: 1200, model: "mock/a" },
@@ -182,7 +195,9 @@ describe("done", () => {
   });
 
   it("the content of the event replaces the built parts", () => {
-    const content = [{ type: "image" as const, mediaType: "image/png", source: { kind: "file" as const, fileId: "f" } }];
+    const content = [
+      { type: "image" as const, mediaType: "image/png", source: { kind: "file" as const, fileId: "f" } },
+    ];
     const step = apply({ type: "done", reason: "end", content });
     expect(step.chat.messages.at(-1)?.content).toEqual(content);
   });
@@ -218,10 +233,14 @@ describe("done", () => {
 
 describe("error", () => {
   it("ends the reply as a message with status error, named after the noted model", () => {
-    const step = apply({ type: "error", message: "Modelo indisponível", generationMs: 40 }, streaming(), reply({
-      text: "meio",
-      failModel: "vorn/mirelle-1",
-    }));
+    const step = apply(
+      { type: "error", message: "Modelo indisponível", generationMs: 40 },
+      streaming(),
+      reply({
+        text: "meio",
+        failModel: "vorn/mirelle-1",
+      }),
+    );
     expect(step.paint).toBe("now");
     expect(step.chat.streamingId).toBeNull();
     expect(step.chat.error).toBeNull();
@@ -239,7 +258,11 @@ describe("error", () => {
 describe("replyFailed", () => {
   it("keeps the partial text as a message with status error", () => {
     const step = replyFailed(streaming({ pending: true }), reply({ text: "parcial" }), "A ligação foi interrompida.");
-    expect(step.chat.messages.at(-1)).toMatchObject({ status: "error", text: "parcial", error: "A ligação foi interrompida." });
+    expect(step.chat.messages.at(-1)).toMatchObject({
+      status: "error",
+      text: "parcial",
+      error: "A ligação foi interrompida.",
+    });
     expect(step.chat.error).toBeNull();
     expect(step.chat.pending).toBe(false);
     expect(step.chat.streamingId).toBeNull();
@@ -288,7 +311,12 @@ describe("chatReducer", () => {
 
   it.each([
     ["showPendingUser appends a new message", { type: "showPendingUser", message: u2 } as const, ["u1", "u2"], true],
-    ["showPendingUser does not repeat a message", { type: "showPendingUser", message: message("u1") } as const, ["u1"], true],
+    [
+      "showPendingUser does not repeat a message",
+      { type: "showPendingUser", message: message("u1") } as const,
+      ["u1"],
+      true,
+    ],
     ["dropMessage removes it", { type: "dropMessage", id: "u1" } as const, [], false],
     ["dropMessage of an unknown id keeps the thread", { type: "dropMessage", id: "zz" } as const, ["u1"], false],
   ])("%s", (_name, action, ids, pending) => {
@@ -299,8 +327,17 @@ describe("chatReducer", () => {
 
   it("startStreaming takes the new id, clears the old reply's lines and appends the user message once", () => {
     const next = chatReducer(streamed, { type: "startStreaming", id: "r2", user: u2 });
-    expect(next).toMatchObject({ streamingId: "r2", pending: false, error: null, streamingStatus: null, streamingTool: null });
-    expect(chatReducer(next, { type: "startStreaming", id: "r3", user: u2 }).messages.map((m) => m.id)).toEqual(["u1", "u2"]);
+    expect(next).toMatchObject({
+      streamingId: "r2",
+      pending: false,
+      error: null,
+      streamingStatus: null,
+      streamingTool: null,
+    });
+    expect(chatReducer(next, { type: "startStreaming", id: "r3", user: u2 }).messages.map((m) => m.id)).toEqual([
+      "u1",
+      "u2",
+    ]);
   });
 
   it("finishStreaming of another message appends it and leaves the running reply", () => {

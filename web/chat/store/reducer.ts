@@ -79,7 +79,9 @@ export function chatReducer<S extends ChatStoreState>(state: S, action: ChatActi
     case "setStreamingStatus":
       return state.streamingStatus === action.status ? state : patch(state, { streamingStatus: action.status });
     case "setStreamingArranque":
-      return sameNotice(state.streamingArranque, action.notice) ? state : patch(state, { streamingArranque: action.notice });
+      return sameNotice(state.streamingArranque, action.notice)
+        ? state
+        : patch(state, { streamingArranque: action.notice });
     case "finishStreaming":
       return patch(state, {
         messages: [...state.messages, action.message],
@@ -148,7 +150,11 @@ export function isLive(chat: ChatStoreState, reply: ReplyState): boolean {
   return !reply.ended && chat.streamingId === reply.id;
 }
 
-function finalMessage(chat: ChatStoreState, reply: ReplyState, fields: Partial<Parameters<typeof assistantMessage>[0]>) {
+function finalMessage(
+  chat: ChatStoreState,
+  reply: ReplyState,
+  fields: Partial<Parameters<typeof assistantMessage>[0]>,
+) {
   return assistantMessage({
     id: reply.id,
     conversationId: chat.conversationId ?? "",
@@ -162,7 +168,12 @@ function finalMessage(chat: ChatStoreState, reply: ReplyState, fields: Partial<P
 }
 
 /** Applies one stream event of `reply` to the store state and the buffer. Events of another reply change nothing. */
-export function replyReducer<S extends ChatStoreState>(chat: S, reply: ReplyState, event: ChatEvent, now: number): ReplyStep<S> {
+export function replyReducer<S extends ChatStoreState>(
+  chat: S,
+  reply: ReplyState,
+  event: ChatEvent,
+  now: number,
+): ReplyStep<S> {
   const unchanged: ReplyStep<S> = { chat, reply, paint: "none" };
   if (!isLive(chat, reply)) return unchanged;
   switch (event.type) {
@@ -182,9 +193,17 @@ export function replyReducer<S extends ChatStoreState>(chat: S, reply: ReplyStat
       return { chat: chatReducer(next, { type: "setStreamingArranque", notice }), reply, paint: "none" };
     }
     case "citations":
-      return { chat: chatReducer(chat, { type: "setStreamingCitations", citations: event.citations }), reply, paint: "none" };
+      return {
+        chat: chatReducer(chat, { type: "setStreamingCitations", citations: event.citations }),
+        reply,
+        paint: "none",
+      };
     case "tool-call":
-      return { chat: chatReducer(chat, { type: "setStreamingTool", tool: toolLabel(event.name) }), reply, paint: "none" };
+      return {
+        chat: chatReducer(chat, { type: "setStreamingTool", tool: toolLabel(event.name) }),
+        reply,
+        paint: "none",
+      };
     case "tool-result":
       return { chat: chatReducer(chat, { type: "setStreamingTool", tool: null }), reply, paint: "none" };
     case "done": {
@@ -197,7 +216,11 @@ export function replyReducer<S extends ChatStoreState>(chat: S, reply: ReplyStat
       if (event.model !== undefined) fields.model = event.model;
       if (event.content !== undefined) fields.content = event.content;
       const message = finalMessage(painted, reply, fields);
-      return { chat: chatReducer(painted, { type: "finishStreaming", message }), reply: { ...reply, ended: true }, paint: "now" };
+      return {
+        chat: chatReducer(painted, { type: "finishStreaming", message }),
+        reply: { ...reply, ended: true },
+        paint: "now",
+      };
     }
     case "error": {
       const painted = chatReducer(chat, { type: "setStreamingText", text: reply.text });

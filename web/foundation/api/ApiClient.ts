@@ -104,7 +104,11 @@ export function isWorkFilePath(path: string): boolean {
   try {
     const base = "http://service.invalid";
     const resolved = new URL(path, base);
-    return resolved.origin === base && resolved.pathname.startsWith(workFilesPrefix) && resolved.pathname.length > workFilesPrefix.length;
+    return (
+      resolved.origin === base &&
+      resolved.pathname.startsWith(workFilesPrefix) &&
+      resolved.pathname.length > workFilesPrefix.length
+    );
   } catch {
     return false;
   }
@@ -222,7 +226,9 @@ export abstract class ApiClient {
       return (await this.getJson("/api/voice/stt", { method: "POST", body: form })) as JsonObject;
     },
     synthesize: async (text: string, options: JsonObject = {}): Promise<SynthesizedSpeech> => {
-      const response = await this.ensureOk(await this.request("/api/voice/tts", jsonBody("POST", { text, ...options })));
+      const response = await this.ensureOk(
+        await this.request("/api/voice/tts", jsonBody("POST", { text, ...options })),
+      );
       const rate = Number(response.headers.get("x-sample-rate") ?? Number.NaN);
       return {
         audio: await response.arrayBuffer(),
@@ -410,14 +416,19 @@ export abstract class ApiClient {
       return answer === null ? [] : (member(answer, "keyframes") as ReplayKeyframe[]);
     },
     keyframe: async (taskId: string, n: number | string): Promise<Blob> =>
-      (await this.ensureOk(await this.request(`/api/work/tasks/${enc(taskId)}/replay/${n}`, { cache: "no-store" }))).blob(),
+      (
+        await this.ensureOk(await this.request(`/api/work/tasks/${enc(taskId)}/replay/${n}`, { cache: "no-store" }))
+      ).blob(),
   };
 
   // Saved browser sessions.
 
   readonly workSessions = {
     list: async (): Promise<SavedBrowserSession[]> =>
-      member(await this.getJson("/api/work/saved-sessions", { cache: "no-store" }), "sessions") as SavedBrowserSession[],
+      member(
+        await this.getJson("/api/work/saved-sessions", { cache: "no-store" }),
+        "sessions",
+      ) as SavedBrowserSession[],
     update: async (id: string, enabled: boolean): Promise<void> =>
       this.call(`/api/work/saved-sessions/${enc(id)}`, jsonBody("PATCH", { enabled })),
     remove: async (id: string): Promise<void> => this.call(`/api/work/saved-sessions/${enc(id)}`, { method: "DELETE" }),

@@ -20,7 +20,11 @@ describe("detectPlatform", () => {
 describe("clientHeaderValue", () => {
   it.each([
     ["the Windows value", ["vadivari-desktop", "0.5.8", "windows"], "vadivari-desktop/0.5.8 (windows)"],
-    ["a blank and an accented letter give one dash per run", ["vadi vari", "0.5.8", "linúx"], "vadi-vari/0.5.8 (lin-x)"],
+    [
+      "a blank and an accented letter give one dash per run",
+      ["vadi vari", "0.5.8", "linúx"],
+      "vadi-vari/0.5.8 (lin-x)",
+    ],
     ["two blanks give one dash", ["a  b", "1", "c"], "a-b/1 (c)"],
     ["a mixed run of blanks and non-ASCII is one dash", ["a \u00e9\t\u4e2d b", "1", "c"], "a-b/1 (c)"],
     ["an empty part gives ?", ["", "", ""], "?/? (?)"],

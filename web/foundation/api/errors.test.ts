@@ -8,9 +8,19 @@ const noAnswer = "O servidor não respondeu. Tenta de novo.";
 describe("mensagemDeErro", () => {
   it.each<[string, unknown, number, string]>([
     ["a text error, untrimmed", { error: "  Falhou.  " }, 400, "  Falhou.  "],
-    ["an error object with a message wins over its code", { error: { message: "Sem acesso.", code: "rate_limited" } }, 403, "Sem acesso."],
+    [
+      "an error object with a message wins over its code",
+      { error: { message: "Sem acesso.", code: "rate_limited" } },
+      403,
+      "Sem acesso.",
+    ],
     ["a blank text error falls through to the code", { error: "  ", code: "export_too_large" }, 400, exportText],
-    ["a blank message falls through to the code in error", { error: { message: " ", code: "rate_limited" } }, 400, rateText],
+    [
+      "a blank message falls through to the code in error",
+      { error: { message: " ", code: "rate_limited" } },
+      400,
+      rateText,
+    ],
     ["an unknown code falls through to the status", { code: "weird" }, 418, "HTTP 418"],
     ["a 500 with a message shows the message", { error: "Manutenção." }, 500, "Manutenção."],
     ["a 503 with an empty object", {}, 503, noAnswer],

@@ -43,12 +43,32 @@ describe("one call of each namespace", () => {
   });
 
   it.each<[string, (client: DesktopApiClient) => Promise<unknown>, (value: unknown) => void]>([
-    ["conversations", (client) => client.conversations.list(), (value) => expect(value).toEqual([expect.objectContaining({ title: "Boas-vindas" })])],
-    ["artifacts", (client) => client.artifacts.list(), (value) => expect(value).toEqual([expect.objectContaining({ title: "Notas" })])],
+    [
+      "conversations",
+      (client) => client.conversations.list(),
+      (value) => expect(value).toEqual([expect.objectContaining({ title: "Boas-vindas" })]),
+    ],
+    [
+      "artifacts",
+      (client) => client.artifacts.list(),
+      (value) => expect(value).toEqual([expect.objectContaining({ title: "Notas" })]),
+    ],
     ["voice", (client) => client.voice.voices(), (value) => expect(value).toHaveLength(2)],
-    ["work", (client) => client.work.status(), (value) => expect(value).toMatchObject({ available: true, approvalMode: "manual" })],
-    ["workLive (no replay yet is a 404)", (client) => client.workLive.keyframes("t999"), (value) => expect(value).toEqual([])],
-    ["workSessions", (client) => client.workSessions.list(), (value) => expect(value).toEqual([expect.objectContaining({ origin: "https://exemplo.pt" })])],
+    [
+      "work",
+      (client) => client.work.status(),
+      (value) => expect(value).toMatchObject({ available: true, approvalMode: "manual" }),
+    ],
+    [
+      "workLive (no replay yet is a 404)",
+      (client) => client.workLive.keyframes("t999"),
+      (value) => expect(value).toEqual([]),
+    ],
+    [
+      "workSessions",
+      (client) => client.workSessions.list(),
+      (value) => expect(value).toEqual([expect.objectContaining({ origin: "https://exemplo.pt" })]),
+    ],
   ])("%s", async (_name, call, check) => {
     check(await call(api));
   });
@@ -127,10 +147,22 @@ describe("failures", () => {
   });
 
   it.each<[string, Record<string, unknown>, string]>([
-    ["a 429 with an array body and retry-after", { status: 429, body: [], headers: { "retry-after": "2" } }, "Demasiados pedidos seguidos. Espera um pouco e tenta de novo."],
+    [
+      "a 429 with an array body and retry-after",
+      { status: 429, body: [], headers: { "retry-after": "2" } },
+      "Demasiados pedidos seguidos. Espera um pouco e tenta de novo.",
+    ],
     ["a 429 without a body", { status: 429 }, "O servidor não respondeu. Tenta de novo."],
-    ["a 502 with an HTML page", { status: 502, bodyText: "<h1>Bad gateway</h1>" }, "O servidor não respondeu. Tenta de novo."],
-    ["a blank message and a known code", { status: 413, body: { error: { message: " ", code: "export_too_large" } } }, "Esta conversa é demasiado longa para PDF. Exporta-a em Markdown ou JSON."],
+    [
+      "a 502 with an HTML page",
+      { status: 502, bodyText: "<h1>Bad gateway</h1>" },
+      "O servidor não respondeu. Tenta de novo.",
+    ],
+    [
+      "a blank message and a known code",
+      { status: 413, body: { error: { message: " ", code: "export_too_large" } } },
+      "Esta conversa é demasiado longa para PDF. Exporta-a em Markdown ou JSON.",
+    ],
   ])("%s", async (_name, fault, message) => {
     standin.faults.add({ path: "/api/groups", ...fault });
     const error = await api.conversations.listGroups().catch((failure: unknown) => failure);

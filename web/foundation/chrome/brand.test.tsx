@@ -30,7 +30,10 @@ describe("brand images", () => {
         <BrandSymbolIcon />
       </>,
     );
-    expect(Array.from(container.querySelectorAll("img")).map((image) => image.getAttribute("width"))).toEqual(["20", "32"]);
+    expect(Array.from(container.querySelectorAll("img")).map((image) => image.getAttribute("width"))).toEqual([
+      "20",
+      "32",
+    ]);
   });
 
   it("BrandWordmark keeps the wordmark's proportions and paints it through a mask of its own", () => {

@@ -39,8 +39,12 @@ describe("AppRail", () => {
     ["/code", "code", false],
   ])("on %s marks %s in the switch (Biblioteca current: %s)", (path, workspace, library) => {
     render(<AppRail shell={shellAt(path)} />);
-    const current = screen.getAllByRole("button", { current: "page" }).map((button) => button.getAttribute("aria-label") ?? button.textContent);
-    expect(current).toEqual(library ? [workspace === "code" ? "Code" : "Chat", "Biblioteca"] : [workspace === "code" ? "Code" : "Chat"]);
+    const current = screen
+      .getAllByRole("button", { current: "page" })
+      .map((button) => button.getAttribute("aria-label") ?? button.textContent);
+    expect(current).toEqual(
+      library ? [workspace === "code" ? "Code" : "Chat", "Biblioteca"] : [workspace === "code" ? "Code" : "Chat"],
+    );
   });
 
   it("navigates from its links and switch, and its menu opens the settings through navigation", () => {
@@ -56,7 +60,13 @@ describe("AppRail", () => {
     fireEvent.click(screen.getByRole("menuitem", { name: "Utilização" }));
     fireEvent.click(trigger);
     expect(screen.queryByRole("menuitem", { name: "API de programador" })).toBeNull();
-    expect(vi.mocked(shell.onNavigate).mock.calls).toEqual([["/chat"], ["/library"], ["/code"], ["/settings"], ["/settings#usage"]]);
+    expect(vi.mocked(shell.onNavigate).mock.calls).toEqual([
+      ["/chat"],
+      ["/library"],
+      ["/code"],
+      ["/settings"],
+      ["/settings#usage"],
+    ]);
   });
 });
 
@@ -76,6 +86,8 @@ describe("AppFrame", () => {
     expect(document.querySelector(".vn-page-hero p")!.textContent).toBe("A tua atividade");
     expect(document.querySelector(".vn-page-body")!.textContent).toBe("corpo");
     // The sidebar toolbar of the rail stands in the title bar too.
-    expect(screen.getByRole("navigation", { name: "Espaço de trabalho" }).closest(".vn-window-sidebar-slot")).not.toBeNull();
+    expect(
+      screen.getByRole("navigation", { name: "Espaço de trabalho" }).closest(".vn-window-sidebar-slot"),
+    ).not.toBeNull();
   });
 });

@@ -103,7 +103,12 @@ describe("UserMenu", () => {
       fireEvent.click(trigger);
       fireEvent.click(screen.getByRole("menuitem", { name }));
     }
-    expect(onNavigate.mock.calls).toEqual([["/settings#conta"], ["/usage"], ["/settings#personalizacao"], ["/settings"]]);
+    expect(onNavigate.mock.calls).toEqual([
+      ["/settings#conta"],
+      ["/usage"],
+      ["/settings#personalizacao"],
+      ["/settings"],
+    ]);
   });
 
   it("a user without a name shows the e-mail once", () => {

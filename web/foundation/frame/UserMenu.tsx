@@ -96,7 +96,12 @@ export function UserMenu({
     <div className="vn-sidebar-bottom" ref={containerRef} onKeyDown={onKeyDown}>
       {open ? (
         <div id={menuId} className="vn-usermenu" role="menu" aria-label="Conta e preferências">
-          <button type="button" role="menuitem" className="vn-usermenu-header" onClick={settings("account", "/settings#conta")}>
+          <button
+            type="button"
+            role="menuitem"
+            className="vn-usermenu-header"
+            onClick={settings("account", "/settings#conta")}
+          >
             <span className="vn-user-avatar">{initials}</span>
             <span className="vn-usermenu-id">
               <span className="vn-usermenu-name">{label}</span>

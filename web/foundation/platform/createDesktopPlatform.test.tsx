@@ -25,7 +25,13 @@ afterEach(() => {
 });
 
 function platform() {
-  return createDesktopPlatform({ navigate: vi.fn(), replaceUrl: vi.fn(), pathname: "/chat#x", baseUrl: base, token: "tok" });
+  return createDesktopPlatform({
+    navigate: vi.fn(),
+    replaceUrl: vi.fn(),
+    pathname: "/chat#x",
+    baseUrl: base,
+    token: "tok",
+  });
 }
 
 function shell(commands: Record<string, FakeCommand>) {
@@ -51,7 +57,12 @@ describe("downloadFileName", () => {
     ["no header, format md", null, "/api/conversations/c1/export?format=md", "conversa.md"],
     ["no header, no format", null, "https://chat.example.test/api/x", "conversa.md"],
     ["a header without filename=", "inline", "/x?format=json", "conversa.json"],
-    ["a name with folders becomes a plain name", 'attachment; filename="../../.config/autostart/x.desktop"', "/x", "..-..-.config-autostart-x.desktop"],
+    [
+      "a name with folders becomes a plain name",
+      'attachment; filename="../../.config/autostart/x.desktop"',
+      "/x",
+      "..-..-.config-autostart-x.desktop",
+    ],
     ["an absolute path and backslashes", 'attachment; filename="/home/u/.bashrc"', "/x", "-home-u-.bashrc"],
     ["control characters are dropped", 'attachment; filename="a\u0001b.txt"', "/x", "ab.txt"],
     ["an empty name falls back", 'attachment; filename=""', "/x?format=json", "conversa.json"],
@@ -65,7 +76,10 @@ describe("downloadFileName", () => {
 
 describe("saveBlob", () => {
   it("proposes the name with slashes replaced and writes the bytes to the chosen path", async () => {
-    const commands = shell({ "plugin:dialog|save": () => "/home/u/Transferências/a-b-c.txt", "plugin:fs|write_file": () => null });
+    const commands = shell({
+      "plugin:dialog|save": () => "/home/u/Transferências/a-b-c.txt",
+      "plugin:fs|write_file": () => null,
+    });
     // jsdom's Blob cannot be read; the browser's can, like this one.
     await platform().saveBlob(new NodeBlob(["olá"]) as unknown as Blob, "a/b\\c.txt");
     expect(commands.calls[0]).toEqual({ cmd: "plugin:dialog|save", args: { options: { defaultPath: "a-b-c.txt" } } });
@@ -81,8 +95,23 @@ describe("saveBlob", () => {
   });
 
   it.each<[string, Record<string, FakeCommand>]>([
-    ["the write fails", { "plugin:dialog|save": () => "/tmp/x", "plugin:fs|write_file": () => { throw "forbidden path: /tmp/x"; } }],
-    ["the dialog fails", { "plugin:dialog|save": () => { throw "no window"; } }],
+    [
+      "the write fails",
+      {
+        "plugin:dialog|save": () => "/tmp/x",
+        "plugin:fs|write_file": () => {
+          throw "forbidden path: /tmp/x";
+        },
+      },
+    ],
+    [
+      "the dialog fails",
+      {
+        "plugin:dialog|save": () => {
+          throw "no window";
+        },
+      },
+    ],
     ["there is no shell", {}],
   ])("shows one error toast and resolves when %s", async (_name, commands) => {
     if (Object.keys(commands).length > 0) shell(commands);
@@ -93,7 +122,10 @@ describe("saveBlob", () => {
 
 describe("download", () => {
   it("fetches a service path with the token only and saves it under the server's name", async () => {
-    shell({ "plugin:dialog|save": (args) => `/d/${(args.options as { defaultPath: string }).defaultPath}`, "plugin:fs|write_file": () => null });
+    shell({
+      "plugin:dialog|save": (args) => `/d/${(args.options as { defaultPath: string }).defaultPath}`,
+      "plugin:fs|write_file": () => null,
+    });
     const recorder = recordingFetch(
       () => new Response("# conversa", { headers: { "content-disposition": 'attachment; filename="Plano.md"' } }),
     );
@@ -115,7 +147,10 @@ describe("download", () => {
 
   it("shows the server's message for a failure status and does not sign out on 401", async () => {
     shell({});
-    vi.stubGlobal("fetch", recordingFetch(() => Response.json({ error: "Esta exportação expirou." }, { status: 404 })).fetch);
+    vi.stubGlobal(
+      "fetch",
+      recordingFetch(() => Response.json({ error: "Esta exportação expirou." }, { status: 404 })).fetch,
+    );
     platform().download("/api/work/tasks/t1/resultado?formato=pdf");
     await vi.waitFor(() => expect(toastTexts()).toEqual(["Esta exportação expirou."]));
   });
@@ -140,13 +175,16 @@ describe("providers", () => {
   it("pass the route members through and answer the nearest adapter and client", () => {
     const adapter = platform();
     const client = new DesktopApiClient(base, "tok", () => undefined);
-    const { result } = renderHook(() => ({ platform: usePlatform(), transport: useTransport(), optional: useOptionalPlatform() }), {
-      wrapper: ({ children }) => (
-        <TransportProvider transport={client}>
-          <PlatformProvider adapter={adapter}>{children}</PlatformProvider>
-        </TransportProvider>
-      ),
-    });
+    const { result } = renderHook(
+      () => ({ platform: usePlatform(), transport: useTransport(), optional: useOptionalPlatform() }),
+      {
+        wrapper: ({ children }) => (
+          <TransportProvider transport={client}>
+            <PlatformProvider adapter={adapter}>{children}</PlatformProvider>
+          </TransportProvider>
+        ),
+      },
+    );
     expect(result.current.platform).toBe(adapter);
     expect(result.current.optional).toBe(adapter);
     expect(result.current.transport).toBe(client);

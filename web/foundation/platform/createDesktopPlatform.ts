@@ -32,7 +32,13 @@ function sameOrigin(url: string, base: string): URL | null {
 }
 
 /** The desktop adapter: saving goes through the native save dialog and the framework's file service. */
-export function createDesktopPlatform({ navigate, replaceUrl, pathname, baseUrl, token }: DesktopPlatformOptions): Platform {
+export function createDesktopPlatform({
+  navigate,
+  replaceUrl,
+  pathname,
+  baseUrl,
+  token,
+}: DesktopPlatformOptions): Platform {
   const saveBlob = async (data: SavableData, name: string): Promise<void> => {
     try {
       const path = await saveDialog(name.replace(/[/\\]/g, "-"));
@@ -72,7 +78,8 @@ export function createDesktopPlatform({ navigate, replaceUrl, pathname, baseUrl,
   };
 
   const copyText = async (text: string): Promise<void> => {
-    if (typeof navigator === "undefined" || !navigator.clipboard) throw new Error("Área de transferência indisponível.");
+    if (typeof navigator === "undefined" || !navigator.clipboard)
+      throw new Error("Área de transferência indisponível.");
     await navigator.clipboard.writeText(text);
   };
 

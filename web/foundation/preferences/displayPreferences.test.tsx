@@ -65,7 +65,11 @@ describe("saveDisplayPreferences", () => {
     });
     expect(heard).toHaveBeenCalledTimes(1);
     const root = document.documentElement;
-    expect([root.dataset.chatFont, root.dataset.chatSize, root.dataset.reduceMotion]).toEqual(["serif", "large", "false"]);
+    expect([root.dataset.chatFont, root.dataset.chatSize, root.dataset.reduceMotion]).toEqual([
+      "serif",
+      "large",
+      "false",
+    ]);
   });
 
   it("applies nothing and announces nothing when the storage refuses the write", () => {

@@ -33,5 +33,7 @@ export function applyTheme(theme: Theme): Promise<void> {
   } catch {
     // Storage refused: the theme holds for this run only.
   }
-  return setAppTheme(theme === "system" ? null : theme).then(syncWindowChrome, () => undefined).catch(() => undefined);
+  return setAppTheme(theme === "system" ? null : theme)
+    .then(syncWindowChrome, () => undefined)
+    .catch(() => undefined);
 }

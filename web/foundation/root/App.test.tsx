@@ -86,11 +86,15 @@ function world({ stored = tokenA as string | null, routes = {} as Record<string,
   const defaults: Record<string, Route> = {
     "GET /api/me": (request) => {
       const user = users[(request.headers.get("authorization") ?? "").slice(7)];
-      return user ? Response.json({ user, visionEnabled: true, hasPassword: true, emailVerified: true, reasoningAllowed: true }) : new Response("{}", { status: 401 });
+      return user
+        ? Response.json({ user, visionEnabled: true, hasPassword: true, emailVerified: true, reasoningAllowed: true })
+        : new Response("{}", { status: 401 });
     },
     "GET /api/models": () => Response.json({ models: [{ spec: "vorn/orvan-2", label: "Orvan" }] }),
     "GET /api/conversations?": (request) =>
-      Response.json({ conversations: [{ id: request.headers.get("authorization") === `Bearer ${tokenB}` ? "cb" : "ca" }] }),
+      Response.json({
+        conversations: [{ id: request.headers.get("authorization") === `Bearer ${tokenB}` ? "cb" : "ca" }],
+      }),
     "POST /api/auth/handoff": () => Response.json({ code: "k1" }),
     "DELETE /api/auth/device/current": () => new Response(null, { status: 204 }),
   };
@@ -99,7 +103,10 @@ function world({ stored = tokenA as string | null, routes = {} as Record<string,
     const path = request.url.slice(base.length).split("#")[0]!;
     const key = `${request.method} ${path}`;
     log.push(`${key} ${request.headers.get("authorization") ?? ""}`);
-    const route = routes[key] ?? defaults[key] ?? (path.startsWith("/api/conversations/") ? routes["GET /api/conversations/*"] : undefined);
+    const route =
+      routes[key] ??
+      defaults[key] ??
+      (path.startsWith("/api/conversations/") ? routes["GET /api/conversations/*"] : undefined);
     return route ? route(request) : new Response("{}", { status: 404 });
   });
   vi.stubGlobal("fetch", net.fetch);
@@ -195,7 +202,13 @@ describe("the sign-in gate", () => {
     expect("initialConversation" in chat).toBe(false);
     expect(pages.code).toMatchObject({ visible: false, token: tokenA, user: ana, serverUrl: base });
     expect(screen.getByTestId("code").parentElement!.hidden).toBe(true);
-    expect(pages.settings).toMatchObject({ open: false, user: ana, hasPassword: true, emailVerified: true, token: tokenA });
+    expect(pages.settings).toMatchObject({
+      open: false,
+      user: ana,
+      hasPassword: true,
+      emailVerified: true,
+      token: tokenA,
+    });
   });
 
   it("passes reasoningAllowed on only when the account answer has it", async () => {
@@ -253,19 +266,22 @@ describe("the sign-in gate", () => {
     ["a body that is no JSON", () => new Response("<html>")],
     ["an answer without a user", () => Response.json({ visionEnabled: true })],
     ["a lost connection", () => Promise.reject(new TypeError("Load failed"))],
-  ])("an account load failing on %s shows the failure card, and 'Tentar de novo' loads again", async (_name, failure) => {
-    let failing = true;
-    const { log } = await start({
-      routes: { "GET /api/me": () => (failing ? failure() : Response.json({ user: ana })) },
-    });
-    expect(screen.getByText("Não foi possível ligar ao servidor.")).toBeTruthy();
-    expect(screen.getByText(`Servidor: ${base}`)).toBeTruthy();
-    failing = false;
-    fireEvent.click(screen.getByRole("button", { name: "Tentar de novo" }));
-    await settle();
-    expect(shown()).toContain("chat");
-    expect(log.filter((line) => line.startsWith("GET /api/me"))).toHaveLength(2);
-  });
+  ])(
+    "an account load failing on %s shows the failure card, and 'Tentar de novo' loads again",
+    async (_name, failure) => {
+      let failing = true;
+      const { log } = await start({
+        routes: { "GET /api/me": () => (failing ? failure() : Response.json({ user: ana })) },
+      });
+      expect(screen.getByText("Não foi possível ligar ao servidor.")).toBeTruthy();
+      expect(screen.getByText(`Servidor: ${base}`)).toBeTruthy();
+      failing = false;
+      fireEvent.click(screen.getByRole("button", { name: "Tentar de novo" }));
+      await settle();
+      expect(shown()).toContain("chat");
+      expect(log.filter((line) => line.startsWith("GET /api/me"))).toHaveLength(2);
+    },
+  );
 
   it("a failing model list is a failed load too", async () => {
     await start({ routes: { "GET /api/models": () => new Response("{}", { status: 503 }) } });
@@ -558,7 +574,9 @@ describe("the pages' other callbacks", () => {
     act(() => pages.chat!.onExportDocument("pdf", "Relatório", "# x"));
     await settle();
     expect(log).toContain(`POST /api/export/document Bearer ${tokenA}`);
-    expect(current!.bridge.calls).toEqual([{ cmd: "plugin:dialog|save", args: { options: { defaultPath: "Relatório.pdf" } } }]);
+    expect(current!.bridge.calls).toEqual([
+      { cmd: "plugin:dialog|save", args: { options: { defaultPath: "Relatório.pdf" } } },
+    ]);
   });
 
   it("a sign-in with another e-mail mounts the task browser and the coding workspace anew", async () => {

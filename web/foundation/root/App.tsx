@@ -241,7 +241,8 @@ export function App() {
   );
 
   const platform = useMemo(
-    () => createDesktopPlatform({ navigate, replaceUrl: setPath, pathname: path, baseUrl: serverUrl, token: token ?? "" }),
+    () =>
+      createDesktopPlatform({ navigate, replaceUrl: setPath, pathname: path, baseUrl: serverUrl, token: token ?? "" }),
     [navigate, path, serverUrl, token],
   );
 

@@ -42,7 +42,10 @@ describe("exportDocument", () => {
     await exportDocument("https://svc.test", "tok", "pdf", "Relatório: Q1", "# Olá");
     const [request] = net.requests;
     expect([request!.method, request!.url]).toEqual(["POST", "https://svc.test/api/export/document"]);
-    expect(Object.fromEntries(request!.headers)).toEqual({ authorization: "Bearer tok", "content-type": "application/json" });
+    expect(Object.fromEntries(request!.headers)).toEqual({
+      authorization: "Bearer tok",
+      "content-type": "application/json",
+    });
     expect(JSON.parse(String(request!.body))).toEqual({ format: "pdf", title: "Relatório: Q1", markdown: "# Olá" });
     expect(fake.calls).toEqual([
       { cmd: "plugin:dialog|save", args: { options: { defaultPath: "Relatório Q1.pdf" } } },

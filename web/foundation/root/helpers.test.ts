@@ -20,7 +20,7 @@ describe("outsideLinkOf", () => {
     ['<a href="javascript:alert(1)">x</a>', null],
     ['<a href="ftp://exemplo.pt">x</a>', null],
     ["<a>sem destino</a>", null],
-    ['<span data-target>fora de um link</span>', null],
+    ["<span data-target>fora de um link</span>", null],
   ])("%s leads to %j", (markup, href) => {
     expect(outsideLinkOf(target(markup), origin)).toBe(href);
   });
@@ -29,7 +29,12 @@ describe("outsideLinkOf", () => {
 describe("readMe", () => {
   it("keeps what the root uses, each flag true only when truthy", () => {
     expect(
-      readMe({ user: { name: "Ana", email: "a@b.pt", extra: 1 }, visionEnabled: 1, hasPassword: "", emailVerified: true }),
+      readMe({
+        user: { name: "Ana", email: "a@b.pt", extra: 1 },
+        visionEnabled: 1,
+        hasPassword: "",
+        emailVerified: true,
+      }),
     ).toEqual({
       user: { name: "Ana", email: "a@b.pt" },
       reasoningAllowed: undefined,

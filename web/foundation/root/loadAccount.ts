@@ -13,8 +13,7 @@ export type Me = {
 };
 
 export type AccountLoad =
-  | { kind: "unauthorized" }
-  | { kind: "loaded"; me: Me; models: Model[]; conversations: Conversation[] };
+  { kind: "unauthorized" } | { kind: "loaded"; me: Me; models: Model[]; conversations: Conversation[] };
 
 function isRecord(value: unknown): value is Record<string, unknown> {
   return typeof value === "object" && value !== null && !Array.isArray(value);

@@ -1,5 +1,12 @@
 /** The paths the desktop shows itself once `navigate` reaches its last test. */
-export const internalRoutes: ReadonlySet<string> = new Set(["/settings", "/help", "/library", "/profile", "/code", "/work"]);
+export const internalRoutes: ReadonlySet<string> = new Set([
+  "/settings",
+  "/help",
+  "/library",
+  "/profile",
+  "/code",
+  "/work",
+]);
 
 /** The chat routes that show a new chat and refresh the conversation list. */
 export const chatRoutes: ReadonlySet<string> = new Set(["/chat", "/work", "/help"]);

@@ -124,7 +124,15 @@ describe("DropdownSelect keys", () => {
 
 describe("DropdownSelect footer mode", () => {
   it("keeps the menu open on a choice and closes on Concluído with the focus on the trigger", () => {
-    render(<Harness footer={<label>Esforço <input aria-label="esforço" /></label>} />);
+    render(
+      <Harness
+        footer={
+          <label>
+            Esforço <input aria-label="esforço" />
+          </label>
+        }
+      />,
+    );
     expect(trigger().getAttribute("aria-haspopup")).toBe("dialog");
     fireEvent.click(trigger());
     const menu = screen.getByRole("dialog", { name: "Modelo" });

@@ -30,7 +30,11 @@ describe("placeMenu", () => {
     ],
     [
       "preferAbove with little room below needs only as much room above",
-      input({ preferAbove: true, viewport: { width: 1000, height: 400 }, trigger: { top: 200, bottom: 230, left: 50 } }),
+      input({
+        preferAbove: true,
+        viewport: { width: 1000, height: 400 },
+        trigger: { top: 200, bottom: 230, left: 50 },
+      }),
       { above: true, maxHeight: 184, top: 12 },
     ],
     [

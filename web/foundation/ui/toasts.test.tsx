@@ -51,7 +51,9 @@ describe("ToastViewport", () => {
     expect(regions).toHaveLength(2);
     for (const region of regions) {
       expect(region.getAttribute("aria-live")).toBe("polite");
-      expect(Array.from(region.querySelectorAll(".vn-toast")).map((node) => [node.className, node.textContent])).toEqual([
+      expect(
+        Array.from(region.querySelectorAll(".vn-toast")).map((node) => [node.className, node.textContent]),
+      ).toEqual([
         ["vn-toast vn-toast-error", "Antes.×"],
         ["vn-toast", "Depois.×"],
       ]);
@@ -74,7 +76,9 @@ describe("runOptimistic", () => {
     const failure = new Error("boom");
     await runOptimistic(revert, () => Promise.reject(failure), "Não foi possível apagar.");
     expect(revert).toHaveBeenCalledTimes(1);
-    expect(currentToasts().map((entry) => [entry.tone, entry.message])).toEqual([["error", "Não foi possível apagar."]]);
+    expect(currentToasts().map((entry) => [entry.tone, entry.message])).toEqual([
+      ["error", "Não foi possível apagar."],
+    ]);
     expect(log).toHaveBeenCalledWith("[toast] Não foi possível apagar.", failure);
   });
 

@@ -16,7 +16,11 @@ function Trap({ children, aoEscape }: { children?: React.ReactNode; aoEscape?: (
       </button>
       <div ref={ref} data-testid="trap">
         {children}
-        {on ? <button type="button" onClick={() => setOn(false)}>parar</button> : null}
+        {on ? (
+          <button type="button" onClick={() => setOn(false)}>
+            parar
+          </button>
+        ) : null}
       </div>
     </>
   );
@@ -37,12 +41,9 @@ describe("focusableElements", () => {
         <textarea aria-label="t" />
       </div>,
     );
-    expect(focusableElements(container).map((element) => element.textContent || element.getAttribute("aria-label"))).toEqual([
-      "a",
-      "i",
-      "zero",
-      "t",
-    ]);
+    expect(
+      focusableElements(container).map((element) => element.textContent || element.getAttribute("aria-label")),
+    ).toEqual(["a", "i", "zero", "t"]);
   });
 });
 

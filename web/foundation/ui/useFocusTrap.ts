@@ -4,7 +4,10 @@ import { focusableElements } from "./focusableElements";
 export type FocusTrapOptions = { ativo?: boolean; aoEscape?: () => void };
 
 /** While active, keeps Tab and Shift+Tab inside the container and gives the focus back when it ends. */
-export function useFocusTrap(ref: RefObject<HTMLElement | null>, { ativo = true, aoEscape }: FocusTrapOptions = {}): void {
+export function useFocusTrap(
+  ref: RefObject<HTMLElement | null>,
+  { ativo = true, aoEscape }: FocusTrapOptions = {},
+): void {
   const escapeRef = useRef(aoEscape);
   escapeRef.current = aoEscape;
 

@@ -8,7 +8,13 @@ import { useEstadoDaAtualizacao } from "./useEstadoDaAtualizacao";
 const recheckAfterMs = 600_000;
 
 /** The title bar's update button: shown while an update is on offer, downloading, installing or installed. */
-export function BotaoAtualizar({ gestor, intervaloMs = 1_800_000 }: { gestor: GestorDeAtualizacoes; intervaloMs?: number }) {
+export function BotaoAtualizar({
+  gestor,
+  intervaloMs = 1_800_000,
+}: {
+  gestor: GestorDeAtualizacoes;
+  intervaloMs?: number;
+}) {
   const estado = useEstadoDaAtualizacao(gestor);
 
   useEffect(() => {

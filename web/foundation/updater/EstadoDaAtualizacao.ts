@@ -13,9 +13,7 @@ export type FaseDaAtualizacao = EstadoDaAtualizacao["fase"];
 
 /** One progress message of a download-and-install, in the order the updater sends them. */
 export type ProgressoDaAtualizacao =
-  | { tipo: "inicio"; total?: number }
-  | { tipo: "parte"; tamanho: number }
-  | { tipo: "fim" };
+  { tipo: "inicio"; total?: number } | { tipo: "parte"; tamanho: number } | { tipo: "fim" };
 
 /** What the updater's check found: a newer version with its release notes and its installation. */
 export type AtualizacaoEncontrada = {

@@ -8,7 +8,9 @@ import { useEstadoDaAtualizacao } from "./useEstadoDaAtualizacao";
 /** A visible check, a download or an installation; a silent check does not keep the user waiting. */
 function ocupado(estado: EstadoDaAtualizacao): boolean {
   return (
-    (estado.fase === "a-verificar" && !estado.silenciosa) || estado.fase === "a-descarregar" || estado.fase === "a-instalar"
+    (estado.fase === "a-verificar" && !estado.silenciosa) ||
+    estado.fase === "a-descarregar" ||
+    estado.fase === "a-instalar"
   );
 }
 

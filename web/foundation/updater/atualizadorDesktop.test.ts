@@ -58,7 +58,10 @@ describe("the desktop updater backend", () => {
     expect(found).toMatchObject({ version: "0.6.0", body: "Notas" });
     const seen: ProgressoDaAtualizacao[] = [];
     await found!.downloadAndInstall((message) => seen.push(message));
-    expect(bridge.calls.at(-1)).toEqual({ cmd: "plugin:updater|download_and_install", args: { rid: 7, onEvent: channelId } });
+    expect(bridge.calls.at(-1)).toEqual({
+      cmd: "plugin:updater|download_and_install",
+      args: { rid: 7, onEvent: channelId },
+    });
     expect(seen).toEqual([{ tipo: "inicio", total: 2048 }, { tipo: "parte", tamanho: 1024 }, { tipo: "fim" }]);
     await atualizadorDesktop.reiniciar();
     expect(bridge.calls.at(-1)).toEqual({ cmd: "plugin:process|restart", args: {} });

@@ -20,11 +20,15 @@ export function progressoDoCanal(message: unknown): ProgressoDaAtualizacao | nul
   switch (message.event) {
     case "Started": {
       const length = data.contentLength;
-      return typeof length === "number" && Number.isFinite(length) && length > 0 ? { tipo: "inicio", total: length } : { tipo: "inicio" };
+      return typeof length === "number" && Number.isFinite(length) && length > 0
+        ? { tipo: "inicio", total: length }
+        : { tipo: "inicio" };
     }
     case "Progress": {
       const length = data.chunkLength;
-      return typeof length === "number" && Number.isFinite(length) && length >= 0 ? { tipo: "parte", tamanho: length } : null;
+      return typeof length === "number" && Number.isFinite(length) && length >= 0
+        ? { tipo: "parte", tamanho: length }
+        : null;
     }
     case "Finished":
       return { tipo: "fim" };

@@ -1,6 +1,11 @@
 import { describe, expect, it, vi } from "vitest";
 import { criarGestorDeAtualizacoes } from "./criarGestorDeAtualizacoes";
-import type { AtualizacaoEncontrada, BackendDeAtualizacao, EstadoDaAtualizacao, ProgressoDaAtualizacao } from "./EstadoDaAtualizacao";
+import type {
+  AtualizacaoEncontrada,
+  BackendDeAtualizacao,
+  EstadoDaAtualizacao,
+  ProgressoDaAtualizacao,
+} from "./EstadoDaAtualizacao";
 
 type Deferred<T> = { promise: Promise<T>; resolve: (value: T) => void; reject: (reason: unknown) => void };
 
@@ -92,9 +97,21 @@ describe("update checks", () => {
   });
 
   it.each([
-    ["a network failure", new Error("error sending request"), "Não foi possível procurar atualizações. Verifica a ligação e tenta novamente."],
-    ["a bad signature", new Error("Invalid Signature"), "A atualização não passou a verificação de assinatura e não foi instalada."],
-    ["a minisign text", "MINISIGN: untrusted key", "A atualização não passou a verificação de assinatura e não foi instalada."],
+    [
+      "a network failure",
+      new Error("error sending request"),
+      "Não foi possível procurar atualizações. Verifica a ligação e tenta novamente.",
+    ],
+    [
+      "a bad signature",
+      new Error("Invalid Signature"),
+      "A atualização não passou a verificação de assinatura e não foi instalada.",
+    ],
+    [
+      "a minisign text",
+      "MINISIGN: untrusted key",
+      "A atualização não passou a verificação de assinatura e não foi instalada.",
+    ],
     ["no reason", { code: 3 }, "Não foi possível procurar atualizações. Verifica a ligação e tenta novamente."],
   ])("a visible check that fails on %s sets the error", async (_name, reason, text) => {
     const fake = backend();
@@ -196,7 +213,10 @@ describe("installing", () => {
     const { gestor, offered } = await offering();
     const install = gestor.instalar();
     offered.done.reject(new Error("disk full"));
-    expect(await install).toEqual({ fase: "erro", mensagem: "Não foi possível instalar a atualização. Tenta novamente mais tarde." });
+    expect(await install).toEqual({
+      fase: "erro",
+      mensagem: "Não foi possível instalar a atualização. Tenta novamente mais tarde.",
+    });
     offered.send({ tipo: "parte", tamanho: 5 });
     expect(gestor.estado().fase).toBe("erro");
     void gestor.instalar();
@@ -267,7 +287,10 @@ describe("restarting", () => {
     expect(gestor.estado()).toEqual({ fase: "inativa" });
     fake.reiniciar.mockImplementationOnce(() => Promise.reject("restart failed"));
     await gestor.reiniciar();
-    expect(gestor.estado()).toEqual({ fase: "erro", mensagem: "Não foi possível reiniciar. Fecha e volta a abrir o VadiVari." });
+    expect(gestor.estado()).toEqual({
+      fase: "erro",
+      mensagem: "Não foi possível reiniciar. Fecha e volta a abrir o VadiVari.",
+    });
   });
 
   it("calls listeners in the order they subscribed, until they unsubscribe", async () => {

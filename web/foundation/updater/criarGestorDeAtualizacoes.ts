@@ -57,7 +57,11 @@ export function criarGestorDeAtualizacoes(
       }
       encontrada = achada;
       if (achada) {
-        mudar(achada.body ? { fase: "disponivel", versao: achada.version, notas: achada.body } : { fase: "disponivel", versao: achada.version });
+        mudar(
+          achada.body
+            ? { fase: "disponivel", versao: achada.version, notas: achada.body }
+            : { fase: "disponivel", versao: achada.version },
+        );
       } else {
         mudar(silenciosa ? anterior : { fase: "em-dia", versaoAtual: currentVersion });
       }
@@ -82,7 +86,10 @@ export function criarGestorDeAtualizacoes(
           if (mensagem.tipo === "inicio") total = mensagem.total;
           else if (mensagem.tipo === "parte") recebido += mensagem.tamanho;
           if (mensagem.tipo === "fim") mudar({ fase: "a-instalar", versao });
-          else mudar(total ? { fase: "a-descarregar", versao, recebido, total } : { fase: "a-descarregar", versao, recebido });
+          else
+            mudar(
+              total ? { fase: "a-descarregar", versao, recebido, total } : { fase: "a-descarregar", versao, recebido },
+            );
         });
       } catch (error) {
         aCorrer = false;

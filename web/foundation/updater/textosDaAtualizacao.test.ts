@@ -10,7 +10,11 @@ describe("mensagemDeAtualizacao", () => {
     [new Error("bad MINISIGN key id"), "instalar", signature],
     ["the SIGNATURE is invalid", "instalar", signature],
     [{ message: "minisign: no trusted comment" }, "verificar", signature],
-    [new Error("timeout"), "verificar", "Não foi possível procurar atualizações. Verifica a ligação e tenta novamente."],
+    [
+      new Error("timeout"),
+      "verificar",
+      "Não foi possível procurar atualizações. Verifica a ligação e tenta novamente.",
+    ],
     [new Error("timeout"), "instalar", "Não foi possível instalar a atualização. Tenta novamente mais tarde."],
     [42, "instalar", "Não foi possível instalar a atualização. Tenta novamente mais tarde."],
     [null, "verificar", "Não foi possível procurar atualizações. Verifica a ligação e tenta novamente."],

@@ -215,7 +215,9 @@ describe("SecaoDeAtualizacoes", () => {
     expect([bar.getAttribute("max"), bar.getAttribute("value")]).toEqual(["400", "100"]);
     expect(screen.getByRole("status").textContent).toBe("A descarregar a versão 0.6.0… 25 %");
     await h.finish();
-    expect(screen.getByRole("status").textContent).toBe("A versão 0.6.0 está instalada. Reinicia o VadiVari para a usar.");
+    expect(screen.getByRole("status").textContent).toBe(
+      "A versão 0.6.0 está instalada. Reinicia o VadiVari para a usar.",
+    );
     fireEvent.click(screen.getByRole("button", { name: "Reiniciar agora" }));
     await flush();
     expect(h.reiniciar).toHaveBeenCalledTimes(1);

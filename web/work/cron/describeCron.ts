@@ -74,7 +74,9 @@ function timePart(cron: ParsedCron): { text: string; frequent: boolean } {
   }
   const minutes = minuteStep !== null ? `a cada ${minuteStep} minutos` : `aos minutos ${listOf(minutos.map(String))}`;
   if (everyHour) return { text: minutes, frequent: true };
-  const hours = isUnbrokenRun(horas) ? `das ${hourText(first)} às ${hourText(last)}` : `às ${listOf(horas.map((h) => hourText(h)))}`;
+  const hours = isUnbrokenRun(horas)
+    ? `das ${hourText(first)} às ${hourText(last)}`
+    : `às ${listOf(horas.map((h) => hourText(h)))}`;
   return { text: `${minutes}, ${hours}`, frequent: true };
 }
 

@@ -27,8 +27,18 @@ describe("nextRuns across daylight-saving changes", () => {
     ["0 9 * * *", "Europe/Lisbon", "2025-03-29T12:00:00Z", ["2025-03-30T08:00:00.000Z", "2025-03-31T08:00:00.000Z"]],
     ["0 0 29 2 *", "Europe/Lisbon", "2025-01-01T00:00:00Z", ["2028-02-29T00:00:00.000Z", "2032-02-29T00:00:00.000Z"]],
     // Southern hemisphere: Sydney goes forward on 5 October 2025 at 02:00 and back on 6 April 2025 at 03:00.
-    ["30 2 * * *", "Australia/Sydney", "2025-10-04T00:00:00Z", ["2025-10-04T16:00:00.000Z", "2025-10-05T15:30:00.000Z"]],
-    ["30 2 * * *", "Australia/Sydney", "2025-04-05T00:00:00Z", ["2025-04-05T15:30:00.000Z", "2025-04-06T16:30:00.000Z"]],
+    [
+      "30 2 * * *",
+      "Australia/Sydney",
+      "2025-10-04T00:00:00Z",
+      ["2025-10-04T16:00:00.000Z", "2025-10-05T15:30:00.000Z"],
+    ],
+    [
+      "30 2 * * *",
+      "Australia/Sydney",
+      "2025-04-05T00:00:00Z",
+      ["2025-04-05T15:30:00.000Z", "2025-04-06T16:30:00.000Z"],
+    ],
     // Santiago skips midnight itself: 7 September 2025 starts at 01:00.
     ["0 0 * * *", "America/Santiago", "2025-09-06T12:00:00Z", ["2025-09-07T04:00:00.000Z", "2025-09-08T03:00:00.000Z"]],
     ["0 9 * * 1-5", "UTC", "2025-06-06T09:00:00Z", ["2025-06-09T09:00:00.000Z", "2025-06-10T09:00:00.000Z"]],
@@ -58,7 +68,9 @@ describe("nextRuns across daylight-saving changes", () => {
   });
 
   it("refuses a zone the platform does not know", () => {
-    expect(() => nextRun("0 9 * * *", "Mars/Olympus", Date.now())).toThrow(new ErroCron("Fuso horário desconhecido: Mars/Olympus."));
+    expect(() => nextRun("0 9 * * *", "Mars/Olympus", Date.now())).toThrow(
+      new ErroCron("Fuso horário desconhecido: Mars/Olympus."),
+    );
     expect(() => nextRuns("0 9 * * *", "", Date.now(), 3)).toThrow("Fuso horário desconhecido: .");
   });
 

@@ -75,7 +75,8 @@ function readElement(element: string, spec: FieldSpec, into: Set<number>): void 
     end = spec.end;
   } else if (range.includes("-")) {
     const ends = range.split("-");
-    if (ends.length !== 2 || ends[0] === "" || ends[1] === "") throw new ErroCron(`Intervalo inválido em «${element}».`);
+    if (ends.length !== 2 || ends[0] === "" || ends[1] === "")
+      throw new ErroCron(`Intervalo inválido em «${element}».`);
     start = readValue(ends[0] as string, spec);
     end = readValue(ends[1] as string, spec);
     if (start > end) {

@@ -26,7 +26,10 @@ describe("schedulePreview", () => {
   });
 
   it("shows a dash when no run comes", () => {
-    expect(schedulePreview("0 0 30 2 *", "Europe/Lisbon", null, now)).toMatchObject({ proximas: "—", frequente: false });
+    expect(schedulePreview("0 0 30 2 *", "Europe/Lisbon", null, now)).toMatchObject({
+      proximas: "—",
+      frequente: false,
+    });
   });
 
   it.each<[string, unknown, boolean]>([

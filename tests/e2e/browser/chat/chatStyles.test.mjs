@@ -11,7 +11,8 @@ import { checkProbes, launchBrowser, read, setState, settle, tokensFor } from ".
 import { startTestPage } from "./lib/testPage.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
-const ROUNDED_FONT = 'ui-rounded,"SF Pro Rounded","SF Pro Display",-apple-system,BlinkMacSystemFont,"Segoe UI",sans-serif';
+const ROUNDED_FONT =
+  'ui-rounded,"SF Pro Rounded","SF Pro Display",-apple-system,BlinkMacSystemFont,"Segoe UI",sans-serif';
 const MONO_FONT = 'ui-monospace,SFMono-Regular,Menlo,Monaco,Consolas,"Liberation Mono","Courier New",monospace';
 const SCHEMES = [
   { theme: "light", scheme: "light" },
@@ -98,9 +99,21 @@ describe("thread", () => {
         { sel, prop: "font-family", want: font, font: true },
         { sel, prop: "font-size", want: size },
       ]);
-    await expectProbes(p, { root: { "data-chat-font": "system", "data-chat-size": "normal" } }, bubbles(ROUNDED_FONT, "16px"));
-    await expectProbes(p, { root: { "data-chat-font": "serif", "data-chat-size": "large" } }, bubbles('Georgia,"Times New Roman",serif', "18px"));
-    await expectProbes(p, { root: { "data-chat-font": "mono", "data-chat-size": "small" } }, bubbles('ui-monospace,"SFMono-Regular",Consolas,monospace', "14px"));
+    await expectProbes(
+      p,
+      { root: { "data-chat-font": "system", "data-chat-size": "normal" } },
+      bubbles(ROUNDED_FONT, "16px"),
+    );
+    await expectProbes(
+      p,
+      { root: { "data-chat-font": "serif", "data-chat-size": "large" } },
+      bubbles('Georgia,"Times New Roman",serif', "18px"),
+    );
+    await expectProbes(
+      p,
+      { root: { "data-chat-font": "mono", "data-chat-size": "small" } },
+      bubbles('ui-monospace,"SFMono-Regular",Consolas,monospace', "14px"),
+    );
     // Only the bubbles read the setting: the action row keeps the screen's font.
     await expectProbes(p, { root: { "data-chat-font": "serif", "data-chat-size": "large" } }, [
       { sel: "#model-pill", prop: "font-family", want: ROUNDED_FONT, font: true },
@@ -122,7 +135,11 @@ describe("thread", () => {
     // Right-aligned in the thread's box (the thread shows its own scrollbar).
     const gap = await p.evaluate(() => {
       const thread = document.getElementById("thread");
-      return thread.getBoundingClientRect().left + thread.clientWidth - document.getElementById("scroll-down").getBoundingClientRect().right;
+      return (
+        thread.getBoundingClientRect().left +
+        thread.clientWidth -
+        document.getElementById("scroll-down").getBoundingClientRect().right
+      );
     });
     assert.ok(Math.abs(gap - 16) < 0.5, `gap to the right edge: ${gap}`);
     await expectColours(p, [
@@ -130,7 +147,13 @@ describe("thread", () => {
       { sel: "#scroll-down", state: "hover", prop: "background-color", want: "--secondary" },
       { sel: "#scroll-down", state: "hover", prop: "color", want: "--foreground" },
       { sel: "#scroll-down", state: "focus", prop: "border-top-color", want: "--foreground 25% over --border" },
-      { sel: "#scroll-down", state: "focus", prop: "box-shadow", want: "{--foreground 12%} 0 0 0 3px, #0000002e 0 4px 16px", css: true },
+      {
+        sel: "#scroll-down",
+        state: "focus",
+        prop: "box-shadow",
+        want: "{--foreground 12%} 0 0 0 3px, #0000002e 0 4px 16px",
+        css: true,
+      },
     ]);
   });
 });
@@ -281,7 +304,9 @@ describe("waiting indicator", () => {
       { sel: "#scroll-down", prop: "transition-duration", want: /^0\.12s/ },
     ]);
     for (const scheme of SCHEMES) {
-      await expectProbes(p, { ...scheme, motion: "reduce" }, [{ sel: "#wait-label", prop: "color", want: "--muted-foreground" }]);
+      await expectProbes(p, { ...scheme, motion: "reduce" }, [
+        { sel: "#wait-label", prop: "color", want: "--muted-foreground" },
+      ]);
     }
     // The user's own switch stops transitions too, and leaves the gradient (it just stands still).
     await expectProbes(p, { root: { "data-reduce-motion": "true" } }, [
@@ -377,16 +402,26 @@ describe("rendered Markdown", () => {
       { sel: "#answer .vn-task-box", prop: "@width", want: 15.2 },
       { sel: "#answer .vn-task-box", prop: "vertical-align", want: "-1.6px" },
       { sel: '#answer .vn-task[data-feito="true"]', prop: "text-decoration-line", want: "line-through" },
-      { sel: '#answer .vn-task[data-feito="true"] .vn-task-box', prop: "transform", want: /^matrix\(0\.7071/, pseudo: "::after" },
+      {
+        sel: '#answer .vn-task[data-feito="true"] .vn-task-box',
+        prop: "transform",
+        want: /^matrix\(0\.7071/,
+        pseudo: "::after",
+      },
       { sel: '#answer .vn-task[data-feito="true"] .vn-task-box', prop: "height", want: "8px", pseudo: "::after" },
-      { sel: '#answer .vn-task:not([data-feito]) .vn-task-box', prop: "content", want: "none", pseudo: "::after" },
+      { sel: "#answer .vn-task:not([data-feito]) .vn-task-box", prop: "content", want: "none", pseudo: "::after" },
     ]);
     await expectColours(p, [
       { sel: "#answer ul.vn-list > li", prop: "color", want: "--muted-foreground", pseudo: "::marker" },
       { sel: "#answer .vn-task:not([data-feito]) .vn-task-box", prop: "border-top-color", want: "--muted-foreground" },
-      { sel: '#answer .vn-task:not([data-feito]) .vn-task-box', prop: "background-color", want: "transparent" },
+      { sel: "#answer .vn-task:not([data-feito]) .vn-task-box", prop: "background-color", want: "transparent" },
       { sel: '#answer .vn-task[data-feito="true"] .vn-task-box', prop: "background-color", want: "--foreground" },
-      { sel: '#answer .vn-task[data-feito="true"] .vn-task-box', prop: "border-bottom-color", want: "--background", pseudo: "::after" },
+      {
+        sel: '#answer .vn-task[data-feito="true"] .vn-task-box',
+        prop: "border-bottom-color",
+        want: "--background",
+        pseudo: "::after",
+      },
       { sel: '#answer .vn-task[data-feito="true"]', prop: "color", want: "--muted-foreground" },
       { sel: '#answer .vn-task[data-feito="true"]', prop: "text-decoration-color", want: "--muted-foreground 50%" },
     ]);
@@ -406,7 +441,14 @@ describe("rendered Markdown", () => {
       { sel: "#answer .vn-think-body", prop: "white-space", want: "pre-wrap" },
     ]);
     await p.evaluate(() => document.querySelector("#answer .vn-think").setAttribute("open", ""));
-    await expectProbes(p, {}, [{ sel: "#answer .vn-think-summary", prop: "transform", want: /^matrix\(6\.1\d*e-17, 1, -1, 6\.1\d*e-17|^matrix\(0, 1, -1, 0/, pseudo: "::before" }]);
+    await expectProbes(p, {}, [
+      {
+        sel: "#answer .vn-think-summary",
+        prop: "transform",
+        want: /^matrix\(6\.1\d*e-17, 1, -1, 6\.1\d*e-17|^matrix\(0, 1, -1, 0/,
+        pseudo: "::before",
+      },
+    ]);
     await expectColours(p, [
       { sel: "#answer .vn-think", prop: "background-color", want: "--muted 55%" },
       { sel: "#answer .vn-think", prop: "border-top-color", want: "--border" },
@@ -454,7 +496,11 @@ describe("wide tables and math", () => {
       { sel: "#answer .vn-table-wrap", prop: "overflow-x", want: "auto" },
       { sel: "#answer .vn-table-wrap", prop: "overscroll-behavior-x", want: "contain" },
       { sel: "#answer .vn-table-wrap", prop: "background-attachment", want: "local, local, scroll, scroll" },
-      { sel: "#answer .vn-table-wrap", prop: "background-size", want: "40px 100%, 40px 100%, 13.6px 100%, 13.6px 100%" },
+      {
+        sel: "#answer .vn-table-wrap",
+        prop: "background-size",
+        want: "40px 100%, 40px 100%, 13.6px 100%, 13.6px 100%",
+      },
       { sel: "#answer .vn-table", prop: "border-collapse", want: "collapse" },
       { sel: "#answer .vn-table", prop: "font-variant-numeric", want: "tabular-nums" },
       { sel: "#answer .vn-table th", prop: "text-transform", want: "uppercase" },
@@ -466,8 +512,18 @@ describe("wide tables and math", () => {
       { sel: "#answer .vn-table th:nth-child(3)", prop: "text-align", want: "right" },
       { sel: "#answer .vn-table th:nth-child(4)", prop: "text-align", want: "left" },
       // In a table wider than the column, a long cell wraps at 22rem.
-      { sel: '#answer .vn-table-wrap:has(td[data-rotulo="Descrição"]) td:nth-child(2)', prop: "@width", want: 352, near: 1 },
-      { sel: '#answer .vn-table-wrap:has(td[data-rotulo="Descrição"]) td:nth-child(3)', prop: "@width", want: 352, near: 1 },
+      {
+        sel: '#answer .vn-table-wrap:has(td[data-rotulo="Descrição"]) td:nth-child(2)',
+        prop: "@width",
+        want: 352,
+        near: 1,
+      },
+      {
+        sel: '#answer .vn-table-wrap:has(td[data-rotulo="Descrição"]) td:nth-child(3)',
+        prop: "@width",
+        want: 352,
+        near: 1,
+      },
     ]);
     await expectColours(p, [
       { sel: "#answer .vn-table th", prop: "background-color", want: "--muted 50%" },
@@ -475,7 +531,12 @@ describe("wide tables and math", () => {
       { sel: "#answer .vn-table tbody tr:nth-child(2)", prop: "background-color", want: "--muted 28%" },
       { sel: "#answer .vn-table tbody tr:nth-child(1)", prop: "background-color", want: "transparent" },
       { sel: "#answer .vn-table-wrap", prop: "--vn-table-cap", want: "--sidebar", colour: true },
-      { sel: "#answer .vn-table-wrap", state: "focus", prop: "border-top-color", want: "--foreground 25% over --border" },
+      {
+        sel: "#answer .vn-table-wrap",
+        state: "focus",
+        prop: "border-top-color",
+        want: "--foreground 25% over --border",
+      },
     ]);
   });
 
@@ -507,7 +568,9 @@ describe("wide tables and math", () => {
     // The label column: at least 5.5rem, at most 36% of the card's inner width.
     const columns = await read(p, `${stacked} td:nth-child(2)`, "grid-template-columns");
     assert.match(columns, /^\d+(\.\d+)?px \d+(\.\d+)?px$/);
-    await expectColours(p, [{ sel: `${stacked} tbody tr`, prop: "background-color", want: "--muted 35%" }], { width: 767 });
+    await expectColours(p, [{ sel: `${stacked} tbody tr`, prop: "background-color", want: "--muted 35%" }], {
+      width: 767,
+    });
     await setState(p, { width: 1100 });
   });
 
@@ -521,10 +584,15 @@ describe("wide tables and math", () => {
       ["that fits", "#shadow-narrow", "start", { left: false, right: false }],
     ]) {
       const shades = await edgeShades(p, sel, scroll);
-      assert.deepEqual({ left: shades.left > 8, right: shades.right > 8 }, want, `a table ${name}: ${JSON.stringify(shades)}`);
+      assert.deepEqual(
+        { left: shades.left > 8, right: shades.right > 8 },
+        want,
+        `a table ${name}: ${JSON.stringify(shades)}`,
+      );
       // A cap in any other colour than what lies behind would show as a band, lighter or darker.
       for (const side of ["left", "right"]) {
-        if (!want[side]) assert.ok(Math.abs(shades[side]) <= 2, `a table ${name}: the ${side} edge differs by ${shades[side]}`);
+        if (!want[side])
+          assert.ok(Math.abs(shades[side]) <= 2, `a table ${name}: the ${side} edge differs by ${shades[side]}`);
       }
     }
   });
@@ -623,14 +691,18 @@ describe("attachments and welcome", () => {
       return [inner.top - outer.top, outer.bottom - inner.bottom];
     });
     assert.ok(Math.abs(offsets[0] - offsets[1]) < 1, `margins above and below: ${offsets}`);
-    await expectColours(p, [
-      { sel: "#welcome-subtitle", prop: "color", want: "--muted-foreground" },
-      { sel: "#chip", prop: "color", want: "--muted-foreground" },
-      { sel: "#chip", prop: "border-top-color", want: "transparent" },
-      { sel: "#chip", state: "hover", prop: "color", want: "--foreground" },
-      { sel: "#chip", state: "hover", prop: "border-top-color", want: "--border" },
-      { sel: "#chip", state: "hover", prop: "background-color", want: "--secondary" },
-    ], { width: 1100 });
+    await expectColours(
+      p,
+      [
+        { sel: "#welcome-subtitle", prop: "color", want: "--muted-foreground" },
+        { sel: "#chip", prop: "color", want: "--muted-foreground" },
+        { sel: "#chip", prop: "border-top-color", want: "transparent" },
+        { sel: "#chip", state: "hover", prop: "color", want: "--foreground" },
+        { sel: "#chip", state: "hover", prop: "border-top-color", want: "--border" },
+        { sel: "#chip", state: "hover", prop: "background-color", want: "--secondary" },
+      ],
+      { width: 1100 },
+    );
   });
 });
 

@@ -52,7 +52,10 @@ let browser;
 
 before(async () => {
   standin = await startStandin();
-  page = await startTestPage(join(here, "pages/streamingPage.tsx"), { serviceUrl: standin.url, title: "Fluxo com cortes" });
+  page = await startTestPage(join(here, "pages/streamingPage.tsx"), {
+    serviceUrl: standin.url,
+    title: "Fluxo com cortes",
+  });
   browser = await launchChromium();
 });
 
@@ -64,9 +67,13 @@ after(async () => {
 
 /** The uncut stream's frames with the byte at which each one is dispatched. */
 async function uncutFrames(messageId) {
-  const bytes = Buffer.from(await (await fetch(`${standin.url}/api/chat/${messageId}/stream?cursor=0`, {
-    headers: { authorization: `Bearer ${STANDIN_TOKEN}` },
-  })).arrayBuffer());
+  const bytes = Buffer.from(
+    await (
+      await fetch(`${standin.url}/api/chat/${messageId}/stream?cursor=0`, {
+        headers: { authorization: `Bearer ${STANDIN_TOKEN}` },
+      })
+    ).arrayBuffer(),
+  );
   const frames = [];
   let start = 0;
   for (;;) {
@@ -74,7 +81,10 @@ async function uncutFrames(messageId) {
     if (end < 0) break;
     // A cut fails the read, so an event counts only once its blank line has arrived; a half-received one is asked
     // for again.
-    frames.push({ dispatched: end + 2, event: JSON.parse(bytes.subarray(start + "data: ".length, end).toString("utf8")) });
+    frames.push({
+      dispatched: end + 2,
+      event: JSON.parse(bytes.subarray(start + "data: ".length, end).toString("utf8")),
+    });
     start = end + 2;
   }
   return frames;
@@ -105,11 +115,17 @@ it(`a reply cut at ${runs} random byte offsets and resumed is whole every time`,
   tab.on("pageerror", (error) => pageErrors.push(error.message));
   await tab.goto(page.url);
   await tab.waitForFunction(() => window.chatTest !== undefined);
-  await tab.evaluate(({ url, token }) => window.chatTest.configure(url, token, 0.04), { url: standin.url, token: STANDIN_TOKEN });
-  const results = await tab.evaluate(({ expected, count }) => window.chatTest.runMany("Planeia a viagem", expected, count), {
-    expected: reply,
-    count: runs,
+  await tab.evaluate(({ url, token }) => window.chatTest.configure(url, token, 0.04), {
+    url: standin.url,
+    token: STANDIN_TOKEN,
   });
+  const results = await tab.evaluate(
+    ({ expected, count }) => window.chatTest.runMany("Planeia a viagem", expected, count),
+    {
+      expected: reply,
+      count: runs,
+    },
+  );
   await tab.close();
 
   const context = `seed ${seed} (VADIVARI_CUT_SEED=${seed} repeats these offsets)`;
@@ -119,7 +135,9 @@ it(`a reply cut at ${runs} random byte offsets and resumed is whole every time`,
   assert.equal(results.length, runs);
 
   // Protocol: one resume, from the end of a whole delta that the cut let through; none needed when the end came.
-  const resumes = standin.log.filter((entry) => entry.method === "GET" && /^\/api\/chat\/[^/]+\/stream\?/.test(entry.path));
+  const resumes = standin.log.filter(
+    (entry) => entry.method === "GET" && /^\/api\/chat\/[^/]+\/stream\?/.test(entry.path),
+  );
   const frames = await uncutFrames(cuts[0].messageId);
   const problems = [];
   for (const [index, cut] of cuts.entries()) {
@@ -131,7 +149,8 @@ it(`a reply cut at ${runs} random byte offsets and resumed is whole every time`,
     const where = `run ${index + 1}, cut after byte ${cut.at} of ${cut.planned}`;
     const fits = asked.length === 1 ? allowed.cursors.includes(asked[0]) : asked.length === 0 && allowed.ended;
     if (!fits) problems.push(`${where}: resumed from ${JSON.stringify(asked)}, allowed ${allowed.cursors.slice(-3)}…`);
-    if (result.text !== reply) problems.push(`${where}: final text differs (${result.text.length} of ${reply.length} code units)`);
+    if (result.text !== reply)
+      problems.push(`${where}: final text differs (${result.text.length} of ${reply.length} code units)`);
     if (result.status !== "complete") problems.push(`${where}: status ${result.status} (${result.error})`);
     if (result.strayPaints.length > 0) problems.push(`${where}: painted a text that is no prefix of the reply`);
     if (!result.renderedMatches) problems.push(`${where}: the rendered message differs from the uncut rendering`);

@@ -45,7 +45,10 @@ export async function serveStatic(root, extra = {}) {
       res.end();
       return;
     }
-    res.writeHead(200, { "content-type": types[extname(path)] ?? "application/octet-stream", "cache-control": "no-store" });
+    res.writeHead(200, {
+      "content-type": types[extname(path)] ?? "application/octet-stream",
+      "cache-control": "no-store",
+    });
     res.end(bytes);
   });
   await new Promise((done) => server.listen(0, "127.0.0.1", done));

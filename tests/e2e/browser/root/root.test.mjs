@@ -83,7 +83,10 @@ async function eventually(probe) {
 
 /** The computed background of the first element matching the selector, as "rgb(r, g, b)". */
 function background(page, selector) {
-  return page.locator(selector).first().evaluate((element) => getComputedStyle(element).backgroundColor);
+  return page
+    .locator(selector)
+    .first()
+    .evaluate((element) => getComputedStyle(element).backgroundColor);
 }
 
 describe("the app in Chromium", () => {
@@ -99,7 +102,11 @@ describe("the app in Chromium", () => {
 
     const booted = await calls();
     const names = booted.map((call) => call.cmd);
-    assert.deepEqual(names.slice(0, 2), ["plugin:app|set_app_theme", "sync_window_chrome"], "the theme is applied first");
+    assert.deepEqual(
+      names.slice(0, 2),
+      ["plugin:app|set_app_theme", "sync_window_chrome"],
+      "the theme is applied first",
+    );
     assert.deepEqual(booted[0].args, { theme: null });
     assert.ok(names.includes("token_get"));
     const me = standin.log.find((entry) => entry.path === "/api/me" && entry.method === "GET");

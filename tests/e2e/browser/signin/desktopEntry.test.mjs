@@ -62,7 +62,11 @@ describe("cmake --install", () => {
       assert.equal(entry.Terminal, "false");
       assert.equal(entry.MimeType, "x-scheme-handler/kelvadore;");
       assert.deepEqual(execWords(entry.Exec), [join(root, "bin/vadivari"), "%u"]);
-      for (const [size, pixels] of [["32x32", 32], ["128x128", 128], ["256x256", 256]]) {
+      for (const [size, pixels] of [
+        ["32x32", 32],
+        ["128x128", 128],
+        ["256x256", 256],
+      ]) {
         const icon = join(root, "share/icons/hicolor", size, "apps/ai.kelvadore.chat.png");
         assert.deepEqual(await pngSize(icon), [pixels, pixels]);
       }

@@ -106,7 +106,10 @@ async function browseToCallback(url) {
     const html = await answer.text();
     const fields = new URLSearchParams();
     for (const [, name, value] of html.matchAll(/<input type="[a-z]+" name="([a-z]+)" value="([^"]*)">/g)) {
-      fields.append(name, value.replace(/&#(\d+);/g, (_, c) => String.fromCharCode(Number(c))));
+      fields.append(
+        name,
+        value.replace(/&#(\d+);/g, (_, c) => String.fromCharCode(Number(c))),
+      );
     }
     answer = await fetch(new URL("/mobile-auth", url), {
       method: "POST",

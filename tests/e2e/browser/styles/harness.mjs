@@ -20,34 +20,78 @@ const requireFromWeb = createRequire(join(WEB, "package.json"));
 // ---------------------------------------------------------------------------
 
 export const LIGHT = {
-  "--background": "#fcfcfb", "--foreground": "#242525", "--card": "#fff", "--card-foreground": "#242525",
-  "--card-muted": "#f6f6f4", "--popover": "#fff", "--popover-foreground": "#242525", "--sidebar": "#f3f3f1",
-  "--sidebar-foreground": "#242525", "--sidebar-border": "#e3e5e0", "--primary": "#292b2d",
-  "--primary-foreground": "#fff", "--primary-text": "#245db5", "--secondary": "#eeefec",
-  "--secondary-foreground": "#242525", "--muted": "#f3f3f1", "--muted-foreground": "#6c706e", "--accent": "#e9eae7",
-  "--accent-foreground": "#242525", "--border": "#e3e5e0", "--input": "#daddd6", "--ring": "#4785d4",
-  "--surface-hover": "#e9ebe6", "--brand-wash": "#eef4fc",
+  "--background": "#fcfcfb",
+  "--foreground": "#242525",
+  "--card": "#fff",
+  "--card-foreground": "#242525",
+  "--card-muted": "#f6f6f4",
+  "--popover": "#fff",
+  "--popover-foreground": "#242525",
+  "--sidebar": "#f3f3f1",
+  "--sidebar-foreground": "#242525",
+  "--sidebar-border": "#e3e5e0",
+  "--primary": "#292b2d",
+  "--primary-foreground": "#fff",
+  "--primary-text": "#245db5",
+  "--secondary": "#eeefec",
+  "--secondary-foreground": "#242525",
+  "--muted": "#f3f3f1",
+  "--muted-foreground": "#6c706e",
+  "--accent": "#e9eae7",
+  "--accent-foreground": "#242525",
+  "--border": "#e3e5e0",
+  "--input": "#daddd6",
+  "--ring": "#4785d4",
+  "--surface-hover": "#e9ebe6",
+  "--brand-wash": "#eef4fc",
 };
 
 export const DARK = {
-  "--background": "#080d14", "--foreground": "#e8eef7", "--card": "#111b27", "--card-foreground": "#e8eef7",
-  "--card-muted": "#142030", "--popover": "#142030", "--popover-foreground": "#e8eef7", "--sidebar": "#080e16",
-  "--sidebar-foreground": "#e8eef7", "--sidebar-border": "#1b2838", "--primary": "#e6e9e4",
-  "--primary-foreground": "#232525", "--primary-text": "#9cc3f5", "--secondary": "#182433",
-  "--secondary-foreground": "#e8eef7", "--muted": "#121e2c", "--muted-foreground": "#9baabc", "--accent": "#203044",
-  "--accent-foreground": "#e8eef7", "--border": "#233143", "--input": "#30435b", "--ring": "#4785d4",
-  "--surface-hover": "#1b2b40", "--brand-wash": "#243448",
+  "--background": "#080d14",
+  "--foreground": "#e8eef7",
+  "--card": "#111b27",
+  "--card-foreground": "#e8eef7",
+  "--card-muted": "#142030",
+  "--popover": "#142030",
+  "--popover-foreground": "#e8eef7",
+  "--sidebar": "#080e16",
+  "--sidebar-foreground": "#e8eef7",
+  "--sidebar-border": "#1b2838",
+  "--primary": "#e6e9e4",
+  "--primary-foreground": "#232525",
+  "--primary-text": "#9cc3f5",
+  "--secondary": "#182433",
+  "--secondary-foreground": "#e8eef7",
+  "--muted": "#121e2c",
+  "--muted-foreground": "#9baabc",
+  "--accent": "#203044",
+  "--accent-foreground": "#e8eef7",
+  "--border": "#233143",
+  "--input": "#30435b",
+  "--ring": "#4785d4",
+  "--surface-hover": "#1b2b40",
+  "--brand-wash": "#243448",
 };
 
 export const STATUS_LIGHT = {
-  "--destructive": "#dc2626", "--destructive-foreground": "#fff", "--success": "#059669",
-  "--success-foreground": "#fff", "--warning": "#d97706", "--warning-foreground": "#fff", "--info": "#0e7490",
+  "--destructive": "#dc2626",
+  "--destructive-foreground": "#fff",
+  "--success": "#059669",
+  "--success-foreground": "#fff",
+  "--warning": "#d97706",
+  "--warning-foreground": "#fff",
+  "--info": "#0e7490",
   "--info-foreground": "#fff",
 };
 
 export const STATUS_DARK = {
-  "--destructive": "#ef4444", "--destructive-foreground": "#0c0c0c", "--success": "#10b981",
-  "--success-foreground": "#0c0c0c", "--warning": "#f59e0b", "--warning-foreground": "#0c0c0c", "--info": "#22b8cf",
+  "--destructive": "#ef4444",
+  "--destructive-foreground": "#0c0c0c",
+  "--success": "#10b981",
+  "--success-foreground": "#0c0c0c",
+  "--warning": "#f59e0b",
+  "--warning-foreground": "#0c0c0c",
+  "--info": "#22b8cf",
   "--info-foreground": "#0c0c0c",
 };
 
@@ -78,12 +122,18 @@ export function colourExpression(expr, tokens) {
 export function parseColour(text) {
   let m = /^rgba?\(([^)]+)\)$/.exec(text.trim());
   if (m) {
-    const parts = m[1].split(/[\s,/]+/).filter(Boolean).map(Number);
+    const parts = m[1]
+      .split(/[\s,/]+/)
+      .filter(Boolean)
+      .map(Number);
     return [parts[0], parts[1], parts[2], parts[3] ?? 1];
   }
   m = /^color\(srgb ([^)]+)\)$/.exec(text.trim());
   if (m) {
-    const parts = m[1].split(/[\s/]+/).filter(Boolean).map(Number);
+    const parts = m[1]
+      .split(/[\s/]+/)
+      .filter(Boolean)
+      .map(Number);
     return [parts[0] * 255, parts[1] * 255, parts[2] * 255, parts[3] ?? 1];
   }
   throw new Error(`not a colour: ${text}`);
@@ -175,7 +225,10 @@ export async function openFixture(context, name) {
  * Sets the system preferences, the viewport and the root attributes. `theme` null removes data-theme; `root` maps
  * other root attributes to values (null removes one).
  */
-export async function setState(page, { theme = "light", scheme = "light", motion = "no-preference", width = 1100, height = 760, root = {} } = {}) {
+export async function setState(
+  page,
+  { theme = "light", scheme = "light", motion = "no-preference", width = 1100, height = 760, root = {} } = {},
+) {
   await page.setViewportSize({ width, height });
   await page.emulateMedia({ colorScheme: scheme, reducedMotion: motion });
   await page.evaluate(
@@ -316,7 +369,8 @@ export async function checkProbes(page, probes, tokens) {
       if (stripFont(actual) !== stripFont(probe.want)) failures.push(`${label}: ${actual}, want ${probe.want}`);
     } else if (typeof probe.want === "number") {
       const value = typeof actual === "number" ? actual : parseFloat(actual);
-      if (!(Math.abs(value - probe.want) <= (probe.near ?? 0.5))) failures.push(`${label}: ${actual}, want ${probe.want}`);
+      if (!(Math.abs(value - probe.want) <= (probe.near ?? 0.5)))
+        failures.push(`${label}: ${actual}, want ${probe.want}`);
     } else if (actual !== probe.want) {
       failures.push(`${label}: "${actual}", want "${probe.want}"`);
     }

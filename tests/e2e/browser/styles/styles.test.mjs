@@ -27,7 +27,8 @@ import {
 } from "./harness.mjs";
 
 const BODY_FONT = '-apple-system,BlinkMacSystemFont,"Segoe UI",sans-serif';
-const ROUNDED_FONT = 'ui-rounded,"SF Pro Rounded","SF Pro Display",-apple-system,BlinkMacSystemFont,"Segoe UI",sans-serif';
+const ROUNDED_FONT =
+  'ui-rounded,"SF Pro Rounded","SF Pro Display",-apple-system,BlinkMacSystemFont,"Segoe UI",sans-serif';
 const MONO_FONT = 'ui-monospace,SFMono-Regular,Menlo,Monaco,Consolas,"Liberation Mono","Courier New",monospace';
 
 // The two schemes every colour table runs in; the status tokens follow the emulated system preference.
@@ -106,7 +107,8 @@ describe("tokens", () => {
       const label = `data-theme=${c.theme ?? "(none)"} system=${c.scheme}`;
       for (const [token, want] of Object.entries({ ...c.semantic, ...c.status })) {
         const actual = await resolveColour(p, `var(${token})`);
-        if (!sameColour(actual, await resolveColour(p, want))) failures.push(`${label} ${token}: ${actual}, want ${want}`);
+        if (!sameColour(actual, await resolveColour(p, want)))
+          failures.push(`${label} ${token}: ${actual}, want ${want}`);
       }
       const tokens = { ...c.semantic, ...c.status };
       for (const [token, expr] of [
@@ -137,7 +139,9 @@ describe("tokens", () => {
       });
       assert.equal(radius, "10px");
     }
-    await expectProbes(p, { theme: "dark", scheme: "dark" }, [{ sel: "#probe-pre", prop: "font-family", want: MONO_FONT, font: true }]);
+    await expectProbes(p, { theme: "dark", scheme: "dark" }, [
+      { sel: "#probe-pre", prop: "font-family", want: MONO_FONT, font: true },
+    ]);
   });
 
   test("the Tailwind colour names paint the tokens", async () => {
@@ -192,7 +196,11 @@ describe("base rules", () => {
       { sel, state: "focus", prop: "outline-offset", want: "3px" },
       { sel, state: "focus", prop: "outline-color", want: "--ring" },
     ];
-    await expectColours(await page("base"), [...focusRing("#plain-button"), ...focusRing("#probe-link"), ...focusRing("#probe-select")]);
+    await expectColours(await page("base"), [
+      ...focusRing("#plain-button"),
+      ...focusRing("#probe-link"),
+      ...focusRing("#probe-select"),
+    ]);
   });
 
   test("screen-reader text takes no room", async () => {
@@ -210,10 +218,11 @@ describe("base rules", () => {
   test("scrollbars in the chat screen are 10px, the conversation list's 6px", async () => {
     const p = await page("chat-frame");
     await setState(p, { height: 600 });
-    const gutter = (sel) => p.evaluate((s) => {
-      const el = document.querySelector(s);
-      return { bar: el.offsetWidth - el.clientWidth, overflows: el.scrollHeight > el.clientHeight };
-    }, sel);
+    const gutter = (sel) =>
+      p.evaluate((s) => {
+        const el = document.querySelector(s);
+        return { bar: el.offsetWidth - el.clientWidth, overflows: el.scrollHeight > el.clientHeight };
+      }, sel);
     assert.deepEqual(await gutter("#shell-scroller"), { bar: 10, overflows: true });
     const list = await gutter("#conversation-list");
     assert.ok(list.overflows, "the list must overflow for this check");
@@ -261,7 +270,9 @@ describe("reading font and size", () => {
   test("data-chat-font sets the reading font; system, unknown or absent inherit", async () => {
     const p = await page("base");
     for (const [value, want] of fonts) {
-      await expectProbes(p, { root: { "data-chat-font": value } }, [{ sel: "#reading", prop: "font-family", want, font: true }]);
+      await expectProbes(p, { root: { "data-chat-font": value } }, [
+        { sel: "#reading", prop: "font-family", want, font: true },
+      ]);
     }
   });
 
@@ -308,11 +319,16 @@ describe("reduced motion", () => {
   });
 
   test("the system preference stops animations but keeps transitions, also with data-reduce-motion=false", async () => {
-    await expectProbes(await page("base"), { motion: "reduce", root: { "data-reduce-motion": "false" } }, [...stopped, ...transitions]);
+    await expectProbes(await page("base"), { motion: "reduce", root: { "data-reduce-motion": "false" } }, [
+      ...stopped,
+      ...transitions,
+    ]);
   });
 
   test("every keyframes name the other areas refer to exists", async () => {
-    const names = await (await page("base")).evaluate(() => {
+    const names = await (
+      await page("base")
+    ).evaluate(() => {
       const found = new Set();
       const walk = (rules) => {
         for (const rule of rules) {
@@ -324,12 +340,32 @@ describe("reduced motion", () => {
       return [...found];
     });
     const wanted = [
-      "vn-menu-in", "vn-menu-in-up", "vn-title-slide", "vn-msg-in", "vn-blink", "vn-wait-breathe", "vn-wait-spin",
-      "vn-wait-sweep", "vn-wait-blink", "vn-flash-pulse", "vn-image-drift", "vn-image-breathe", "vn-canvas-in",
-      "vn-rec-pulse", "vn-mic-pulse", "vn-toast-in", "vn-work-pulsar", "vn-work-pulse", "vn-agent-spin",
-      "vn-atualizacao-roda", "spin",
+      "vn-menu-in",
+      "vn-menu-in-up",
+      "vn-title-slide",
+      "vn-msg-in",
+      "vn-blink",
+      "vn-wait-breathe",
+      "vn-wait-spin",
+      "vn-wait-sweep",
+      "vn-wait-blink",
+      "vn-flash-pulse",
+      "vn-image-drift",
+      "vn-image-breathe",
+      "vn-canvas-in",
+      "vn-rec-pulse",
+      "vn-mic-pulse",
+      "vn-toast-in",
+      "vn-work-pulsar",
+      "vn-work-pulse",
+      "vn-agent-spin",
+      "vn-atualizacao-roda",
+      "spin",
     ];
-    assert.deepEqual(wanted.filter((n) => !names.includes(n)), []);
+    assert.deepEqual(
+      wanted.filter((n) => !names.includes(n)),
+      [],
+    );
   });
 
   after(async () => {
@@ -415,7 +451,9 @@ describe("window chrome", () => {
       { sel: "#update-busy svg", prop: "animation-iteration-count", want: "infinite" },
     ]);
     // Busy: hovering changes nothing.
-    await expectColours(app, [{ sel: "#update-busy", state: "hover", prop: "background-color", want: "--primary 12%" }]);
+    await expectColours(app, [
+      { sel: "#update-busy", state: "hover", prop: "background-color", want: "--primary 12%" },
+    ]);
   });
 
   test("empty slots merge with the chrome; an empty accessory takes no room", async () => {
@@ -465,7 +503,11 @@ describe("window chrome", () => {
       { sel: "#probe-switch-current", prop: "column-gap", want: "8px" },
       { sel: "#probe-switch-current", prop: "box-shadow", want: "0 1px 3px #0000000a", css: true },
     ]);
-    const widths = await p.evaluate(() => ["#probe-switch-current", "#probe-switch-other"].map((s) => document.querySelector(s).getBoundingClientRect().width));
+    const widths = await p.evaluate(() =>
+      ["#probe-switch-current", "#probe-switch-other"].map(
+        (s) => document.querySelector(s).getBoundingClientRect().width,
+      ),
+    );
     assert.ok(Math.abs(widths[0] - widths[1]) < 0.5 && widths[0] > 80, `button widths ${widths}`);
     await expectColours(p, [
       { sel: "#probe-switch-current", prop: "color", want: "--foreground" },
@@ -644,13 +686,32 @@ describe("chat frame", () => {
       { sel: "#sidebar", prop: "border-right-color", want: "--sidebar-border" },
       { sel: "#new-conversation", prop: "background-color", want: "--primary 12%" },
       { sel: "#new-conversation", state: "hover", prop: "background-color", want: "--surface-hover" },
-      { sel: "#new-conversation svg", on: "#new-conversation", state: "hover", prop: "color", want: "--muted-foreground" },
+      {
+        sel: "#new-conversation svg",
+        on: "#new-conversation",
+        state: "hover",
+        prop: "color",
+        want: "--muted-foreground",
+      },
       { sel: "#nav-active", prop: "background-color", want: "--accent" },
       { sel: "#nav-search", state: "hover", prop: "background-color", want: "--surface-hover" },
       { sel: "#search", prop: "border-top-color", want: "--input" },
       { sel: "#search", prop: "color", want: "--muted-foreground" },
-      { sel: "#search", on: "#search-input", state: "focus", prop: "border-top-color", want: "--foreground 25% over --border" },
-      { sel: "#search", on: "#search-input", state: "focus", prop: "box-shadow", want: "0 0 0 3px {--foreground 12%}", css: true },
+      {
+        sel: "#search",
+        on: "#search-input",
+        state: "focus",
+        prop: "border-top-color",
+        want: "--foreground 25% over --border",
+      },
+      {
+        sel: "#search",
+        on: "#search-input",
+        state: "focus",
+        prop: "box-shadow",
+        want: "0 0 0 3px {--foreground 12%}",
+        css: true,
+      },
       { sel: "#search-input", prop: "color", want: "--foreground" },
       { sel: "#search-tudo", prop: "color", want: "--muted-foreground" },
       { sel: "#search-tudo", state: "hover", prop: "background-color", want: "--secondary" },
@@ -739,10 +800,12 @@ describe("chat frame", () => {
       { sel: "#hamburger", prop: "display", want: "none" },
     ]);
     // The left side holds a long title and the right side a wide trigger; the middle stays on the centre line.
-    const [header, centro] = await p.evaluate(() => ["#header", "#centro-content"].map((s) => {
-      const r = document.querySelector(s).getBoundingClientRect();
-      return r.left + r.width / 2;
-    }));
+    const [header, centro] = await p.evaluate(() =>
+      ["#header", "#centro-content"].map((s) => {
+        const r = document.querySelector(s).getBoundingClientRect();
+        return r.left + r.width / 2;
+      }),
+    );
     assert.ok(Math.abs(header - centro) < 1, `header centre ${header}, middle ${centro}`);
   });
 
@@ -772,7 +835,10 @@ describe("chat frame", () => {
       const [slide] = title.getAnimations();
       slide.pause();
       slide.currentTime = 600 + 6000; // the end of the first pass, after the delay
-      return { shift: new DOMMatrixReadOnly(getComputedStyle(title).transform).m41, overflow: title.offsetWidth - wrap.clientWidth };
+      return {
+        shift: new DOMMatrixReadOnly(getComputedStyle(title).transform).m41,
+        overflow: title.offsetWidth - wrap.clientWidth,
+      };
     });
     assert.ok(overflow > 20, `the fixture title must overflow (by ${overflow}px)`);
     assert.ok(Math.abs(shift + overflow) < 1, `shift ${shift}, overflow ${overflow}`);
@@ -793,7 +859,10 @@ describe("chat frame", () => {
     });
     assert.equal(fits, 0);
     await rest(p);
-    await p.evaluate((text) => (document.querySelector("#row-active .vn-conversation-title").textContent = text), original);
+    await p.evaluate(
+      (text) => (document.querySelector("#row-active .vn-conversation-title").textContent = text),
+      original,
+    );
   });
 
   test("with reduced motion the title stays put", async () => {
@@ -865,7 +934,10 @@ describe("chat frame", () => {
     const touch = await fixtureContext(browser, build.css, { hasTouch: true, isMobile: true });
     try {
       const p = await openFixture(touch, "chat-frame");
-      assert.ok(await p.evaluate(() => matchMedia("(hover: none)").matches && matchMedia("(pointer: coarse)").matches), "touch emulation missing");
+      assert.ok(
+        await p.evaluate(() => matchMedia("(hover: none)").matches && matchMedia("(pointer: coarse)").matches),
+        "touch emulation missing",
+      );
       await p.evaluate(() => (document.getElementById("usermenu").hidden = true));
       await expectProbes(p, {}, [
         { sel: "#menu-long", prop: "opacity", want: "1" },
@@ -920,7 +992,11 @@ describe("menus", () => {
     await setState(p, { height: 400 });
     const box = await p.evaluate(() => {
       const menu = document.getElementById("usermenu");
-      return { height: menu.getBoundingClientRect().height, scrolls: menu.scrollHeight > menu.clientHeight, overflow: getComputedStyle(menu).overflowY };
+      return {
+        height: menu.getBoundingClientRect().height,
+        scrolls: menu.scrollHeight > menu.clientHeight,
+        overflow: getComputedStyle(menu).overflowY,
+      };
     });
     assert.deepEqual(box, { height: 310, scrolls: true, overflow: "auto" });
     await setState(p, {});
@@ -1020,7 +1096,10 @@ describe("overlays", () => {
     const body = await p.evaluate(() => {
       const el = document.getElementById("modal-body");
       const modal = document.getElementById("modal").getBoundingClientRect();
-      return { scrolls: el.scrollHeight > el.clientHeight, inside: el.getBoundingClientRect().bottom <= modal.bottom + 0.5 };
+      return {
+        scrolls: el.scrollHeight > el.clientHeight,
+        inside: el.getBoundingClientRect().bottom <= modal.bottom + 0.5,
+      };
     });
     assert.deepEqual(body, { scrolls: true, inside: true });
     await expectProbes(p, { height: 500 }, [{ sel: "#modal", prop: "@height", want: 400 }]);

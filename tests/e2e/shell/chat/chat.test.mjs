@@ -239,7 +239,10 @@ describe("the chat in the real program", { timeout: 240_000 }, () => {
     assert.notEqual(reply.id, ids.firstReply);
     assert.deepEqual([reply.previousEnabled, reply.nextEnabled], [true, false]);
     assert.equal(reply.code[0].text, "import math\n\ndef area(raio):\n    return math.pi * raio ** 2");
-    assert.deepEqual(reply.math.map((m) => [m.tex, m.typeset]), [["\\pi \\approx 3{,}14159", true]]);
+    assert.deepEqual(
+      reply.math.map((m) => [m.tex, m.typeset]),
+      [["\\pi \\approx 3{,}14159", true]],
+    );
 
     const sent = requests(from, "POST", "/api/chat");
     assert.equal(sent.length, 1);
@@ -263,7 +266,8 @@ describe("the chat in the real program", { timeout: 240_000 }, () => {
 
     const thread = await waitForThread(
       app,
-      ({ messages }) => messages[0]?.branch === "2/2" && messages[1]?.text.includes("perímetro") && rendered(messages[1]),
+      ({ messages }) =>
+        messages[0]?.branch === "2/2" && messages[1]?.text.includes("perímetro") && rendered(messages[1]),
       { message: "the edited branch" },
     );
     const [user, reply] = thread.messages;
@@ -271,7 +275,10 @@ describe("the chat in the real program", { timeout: 240_000 }, () => {
     assert.equal(user.text, editedPrompt);
     assert.deepEqual([user.previousEnabled, user.nextEnabled], [true, false]);
     assert.equal(reply.branch, null, "the new branch's reply has no alternatives");
-    assert.deepEqual(reply.math.map((m) => [m.tex, m.typeset]), [["P = 2\\pi r", true]]);
+    assert.deepEqual(
+      reply.math.map((m) => [m.tex, m.typeset]),
+      [["P = 2\\pi r", true]],
+    );
 
     const sent = requests(from, "POST", "/api/chat");
     assert.equal(sent.length, 1);

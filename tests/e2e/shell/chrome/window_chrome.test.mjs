@@ -70,13 +70,19 @@ test("the maximise button maximises the native window and restores it", async ()
   assert.ok(!maximised.includes("HIDDEN"));
   // The X screen is 1600x1000 and the manager keeps no panel; a maximised window has no resize edges.
   const screen = { width: 1600, height: 1000 };
-  await waitFor(async () => sameSize(await windowSize(windowId), screen) && sameSize(await paintedArea(windowId), screen), {
-    message: "the window to fill the screen",
-  });
-  const wide = await waitFor(async () => {
-    const layout = await pageLayout();
-    return layout.inner.width === 1600 && layout;
-  }, { message: "the page to follow the new size" });
+  await waitFor(
+    async () => sameSize(await windowSize(windowId), screen) && sameSize(await paintedArea(windowId), screen),
+    {
+      message: "the window to fill the screen",
+    },
+  );
+  const wide = await waitFor(
+    async () => {
+      const layout = await pageLayout();
+      return layout.inner.width === 1600 && layout;
+    },
+    { message: "the page to follow the new size" },
+  );
   assert.equal(wide.chrome.width, 1600);
   await app.screenshot("window-chrome-maximised");
 

@@ -22,7 +22,10 @@ async function childrenOf(pid) {
 export async function mainWindowOf(app) {
   const pids = new Set(await childrenOf(app.driver.pid));
   const rows = (await run("wmctrl", ["-lp"])).split("\n").filter(Boolean);
-  const ids = rows.map((row) => row.split(/\s+/)).filter((cols) => pids.has(Number(cols[2]))).map((cols) => cols[0]);
+  const ids = rows
+    .map((row) => row.split(/\s+/))
+    .filter((cols) => pids.has(Number(cols[2])))
+    .map((cols) => cols[0]);
   if (ids.length !== 1) throw new Error(`expected one window of the program, the manager lists ${ids.length}`);
   return ids[0];
 }
@@ -41,7 +44,10 @@ export async function windowStates(id) {
 export async function motifDecorations(id) {
   const line = await run("xprop", ["-id", id, "_MOTIF_WM_HINTS"]);
   if (!line.includes("=")) return null;
-  const [flags, , decorations] = line.split("=")[1].split(",").map((field) => Number(field.trim()));
+  const [flags, , decorations] = line
+    .split("=")[1]
+    .split(",")
+    .map((field) => Number(field.trim()));
   return flags & 2 ? decorations : null;
 }
 
@@ -59,7 +65,10 @@ export async function windowSize(id) {
 export async function paintedArea(id) {
   const line = await run("xprop", ["-id", id, "_NET_WM_OPAQUE_REGION"]);
   if (!line.includes("=")) return null;
-  const [x, y, width, height] = line.split("=")[1].split(",").map((field) => Number(field.trim()));
+  const [x, y, width, height] = line
+    .split("=")[1]
+    .split(",")
+    .map((field) => Number(field.trim()));
   return { x, y, width, height };
 }
 

@@ -105,7 +105,10 @@ test("the opener takes web and mail links only", async () => {
 test("the save dialog's answer is written once; otherwise only Downloads", async () => {
   const activity = JSON.stringify({ dias: 365 }, null, 2);
   const answers = await callAll([
-    ["plugin:dialog|save", { options: { defaultPath: "vadivari-atividade.json", filters: [{ name: "JSON", extensions: ["json"] }] } }],
+    [
+      "plugin:dialog|save",
+      { options: { defaultPath: "vadivari-atividade.json", filters: [{ name: "JSON", extensions: ["json"] }] } },
+    ],
     ["plugin:fs|write_file", { path: chosen, data: base64(activity) }],
     ["plugin:fs|write_file", { path: chosen, data: base64("de novo") }],
     ["plugin:dialog|save", { options: {} }],

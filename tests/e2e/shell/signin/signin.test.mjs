@@ -68,96 +68,112 @@ describe("sign-in through the system browser", () => {
   let token;
 
   it("starts on the sign-in screen with the service's providers", stepTimeout, () =>
-    withScreenshot(() => app, "signin-start", async () => {
-      await startProgram();
-      await app.waitForElement(".vn-login");
-      await elementWithText(app, ".vn-login-provider", "Continuar com Google");
-      assert.equal(await storedToken(), null);
-    }),
+    withScreenshot(
+      () => app,
+      "signin-start",
+      async () => {
+        await startProgram();
+        await app.waitForElement(".vn-login");
+        await elementWithText(app, ".vn-login-provider", "Continuar com Google");
+        assert.equal(await storedToken(), null);
+      },
+    ),
   );
 
   it("choosing a provider opens the browser, whose callback signs the running program in", stepTimeout, () =>
-    withScreenshot(() => app, "signin-callback", async () => {
-      await app.click(await elementWithText(app, ".vn-login-provider", "Continuar com Google"));
+    withScreenshot(
+      () => app,
+      "signin-callback",
+      async () => {
+        await app.click(await elementWithText(app, ".vn-login-provider", "Continuar com Google"));
 
-      const [opened, handed] = await waitFor(
-        async () => {
-          const steps = await browser.read();
-          return steps.some((step) => "handOff" in step || "stopped" in step || "failed" in step) && steps;
-        },
-        { timeoutMs: 30_000, message: "the system browser to open the sign-in page and hand back the callback" },
-      );
-      const page = new URL(opened.opened);
-      assert.equal(page.origin, standinUrl);
-      assert.equal(page.pathname, "/api/app-auth/google");
-      assert.deepEqual([...page.searchParams.keys()], ["client", "state", "challenge"]);
-      assert.equal(page.searchParams.get("client"), "desktop");
-      assert.match(page.searchParams.get("state"), pkceValue);
-      assert.match(page.searchParams.get("challenge"), pkceValue);
+        const [opened, handed] = await waitFor(
+          async () => {
+            const steps = await browser.read();
+            return steps.some((step) => "handOff" in step || "stopped" in step || "failed" in step) && steps;
+          },
+          { timeoutMs: 30_000, message: "the system browser to open the sign-in page and hand back the callback" },
+        );
+        const page = new URL(opened.opened);
+        assert.equal(page.origin, standinUrl);
+        assert.equal(page.pathname, "/api/app-auth/google");
+        assert.deepEqual([...page.searchParams.keys()], ["client", "state", "challenge"]);
+        assert.equal(page.searchParams.get("client"), "desktop");
+        assert.match(page.searchParams.get("state"), pkceValue);
+        assert.match(page.searchParams.get("challenge"), pkceValue);
 
-      // The service sent the browser back to the program with the request's own state, and the second start
-      // handed the link to the running program and ended with 0.
-      assert.deepEqual(handed.callback, {
-        scheme: "kelvadore:",
-        host: "auth",
-        keys: ["state", "code"],
-        state: page.searchParams.get("state"),
-      });
-      assert.equal(handed.handOff, 0);
+        // The service sent the browser back to the program with the request's own state, and the second start
+        // handed the link to the running program and ended with 0.
+        assert.deepEqual(handed.callback, {
+          scheme: "kelvadore:",
+          host: "auth",
+          keys: ["state", "code"],
+          state: page.searchParams.get("state"),
+        });
+        assert.equal(handed.handOff, 0);
 
-      await userMenu({ timeoutMs: 30_000 }).catch((failure) => {
-        const exchanges = requests("POST", "/api/auth/mobile-exchange").map((entry) => entry.status);
-        failure.message += ` (code exchanges at the service: ${exchanges.length ? exchanges.join(", ") : "none"})`;
-        throw failure;
-      });
-      assert.equal(await present(app, ".vn-login"), false);
+        await userMenu({ timeoutMs: 30_000 }).catch((failure) => {
+          const exchanges = requests("POST", "/api/auth/mobile-exchange").map((entry) => entry.status);
+          failure.message += ` (code exchanges at the service: ${exchanges.length ? exchanges.join(", ") : "none"})`;
+          throw failure;
+        });
+        assert.equal(await present(app, ".vn-login"), false);
 
-      token = await waitFor(storedToken, { message: "the token in the keyring" });
-      assert.match(token, pkceValue);
-      assert.ok(standin.store.tokens.has(token), "the keyring holds the token the service issued");
-      assert.equal(requests("POST", "/api/auth/mobile-exchange").length, 1);
-      assert.ok(
-        requests("GET", "/api/me").some((entry) => entry.headers.authorization === `Bearer ${token}`),
-        "the account was loaded with the new token",
-      );
-    }),
+        token = await waitFor(storedToken, { message: "the token in the keyring" });
+        assert.match(token, pkceValue);
+        assert.ok(standin.store.tokens.has(token), "the keyring holds the token the service issued");
+        assert.equal(requests("POST", "/api/auth/mobile-exchange").length, 1);
+        assert.ok(
+          requests("GET", "/api/me").some((entry) => entry.headers.authorization === `Bearer ${token}`),
+          "the account was loaded with the new token",
+        );
+      },
+    ),
   );
 
   it("a restart comes up signed in without the browser", stepTimeout, () =>
-    withScreenshot(() => app, "signin-restart", async () => {
-      assert.ok(token, "signed in by the step before");
-      const browserSteps = (await browser.read()).length;
-      const accountLoads = requests("GET", "/api/me").length;
-      await restartProgram();
+    withScreenshot(
+      () => app,
+      "signin-restart",
+      async () => {
+        assert.ok(token, "signed in by the step before");
+        const browserSteps = (await browser.read()).length;
+        const accountLoads = requests("GET", "/api/me").length;
+        await restartProgram();
 
-      await userMenu({ timeoutMs: 30_000 });
-      assert.equal(await present(app, ".vn-login"), false);
-      assert.equal((await browser.read()).length, browserSteps, "the browser was not opened again");
-      assert.equal(requests("POST", "/api/auth/mobile-exchange").length, 1);
-      const loads = requests("GET", "/api/me").slice(accountLoads);
-      assert.ok(loads.length > 0 && loads.every((entry) => entry.headers.authorization === `Bearer ${token}`));
-      assert.equal(await storedToken(), token);
-    }),
+        await userMenu({ timeoutMs: 30_000 });
+        assert.equal(await present(app, ".vn-login"), false);
+        assert.equal((await browser.read()).length, browserSteps, "the browser was not opened again");
+        assert.equal(requests("POST", "/api/auth/mobile-exchange").length, 1);
+        const loads = requests("GET", "/api/me").slice(accountLoads);
+        assert.ok(loads.length > 0 && loads.every((entry) => entry.headers.authorization === `Bearer ${token}`));
+        assert.equal(await storedToken(), token);
+      },
+    ),
   );
 
   it("signing out through the user menu clears the token and shows the sign-in screen", stepTimeout, () =>
-    withScreenshot(() => app, "signin-signout", async () => {
-      assert.ok(token, "signed in by the steps before");
-      await app.click(await userMenu());
-      await app.click(await elementWithText(app, ".vn-usermenu-item", "Terminar sessão"));
+    withScreenshot(
+      () => app,
+      "signin-signout",
+      async () => {
+        assert.ok(token, "signed in by the steps before");
+        await app.click(await userMenu());
+        await app.click(await elementWithText(app, ".vn-usermenu-item", "Terminar sessão"));
 
-      await app.waitForElement(".vn-login", { timeoutMs: 15_000 });
-      await waitFor(async () => (await storedToken()) === null, { message: "the keyring entry to be removed" });
-      const signOuts = await waitFor(
-        () => {
-          const found = requests("DELETE", "/api/auth/device/current");
-          return found.length > 0 && found;
-        },
-        { message: "the device sign-out at the service" },
-      );
-      assert.equal(signOuts.length, 1);
-      assert.equal(signOuts[0].headers.authorization, `Bearer ${token}`);
-      assert.equal(standin.store.tokens.has(token), false, "the service ended the device's session");
-    }),
+        await app.waitForElement(".vn-login", { timeoutMs: 15_000 });
+        await waitFor(async () => (await storedToken()) === null, { message: "the keyring entry to be removed" });
+        const signOuts = await waitFor(
+          () => {
+            const found = requests("DELETE", "/api/auth/device/current");
+            return found.length > 0 && found;
+          },
+          { message: "the device sign-out at the service" },
+        );
+        assert.equal(signOuts.length, 1);
+        assert.equal(signOuts[0].headers.authorization, `Bearer ${token}`);
+        assert.equal(standin.store.tokens.has(token), false, "the service ended the device's session");
+      },
+    ),
   );
 });

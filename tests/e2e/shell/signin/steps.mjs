@@ -10,7 +10,9 @@ function displayed(app, element) {
 /** The element's text content with its blanks collapsed (the driver's own text misses nested labels here). */
 async function textOf(app, element) {
   const text = await app.execute("return arguments[0].textContent;", [{ [elementKey]: element }]);
-  return String(text ?? "").replace(/\s+/g, " ").trim();
+  return String(text ?? "")
+    .replace(/\s+/g, " ")
+    .trim();
 }
 
 /**

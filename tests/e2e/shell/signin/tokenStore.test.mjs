@@ -43,42 +43,50 @@ after(async () => {
 
 describe("the session token commands", () => {
   it("keep a token across a restart until token_clear removes it", stepTimeout, () =>
-    withScreenshot(() => app, "token-restart", async () => {
-      const token = issuedToken();
-      assert.deepEqual(await app.invoke("token_set", { token }), { ok: true, value: null });
-      assert.equal(await storedToken(), token);
-      assert.deepEqual(await app.invoke("token_set", { token: "curto" }), {
-        ok: false,
-        error: "Sessão inválida.",
-        type: "string",
-      });
-      assert.equal(await storedToken(), token, "a refused token leaves the stored one alone");
+    withScreenshot(
+      () => app,
+      "token-restart",
+      async () => {
+        const token = issuedToken();
+        assert.deepEqual(await app.invoke("token_set", { token }), { ok: true, value: null });
+        assert.equal(await storedToken(), token);
+        assert.deepEqual(await app.invoke("token_set", { token: "curto" }), {
+          ok: false,
+          error: "Sessão inválida.",
+          type: "string",
+        });
+        assert.equal(await storedToken(), token, "a refused token leaves the stored one alone");
 
-      const running = app;
-      app = null;
-      await running.close();
-      app = await launchApp({ sandbox });
+        const running = app;
+        app = null;
+        await running.close();
+        app = await launchApp({ sandbox });
 
-      assert.deepEqual(await app.invoke("token_get"), { ok: true, value: token });
-      assert.deepEqual(await app.invoke("token_clear"), { ok: true, value: null });
-      assert.deepEqual(await app.invoke("token_get"), { ok: true, value: null });
-      assert.equal(await storedToken(), null);
-    }),
+        assert.deepEqual(await app.invoke("token_get"), { ok: true, value: token });
+        assert.deepEqual(await app.invoke("token_clear"), { ok: true, value: null });
+        assert.deepEqual(await app.invoke("token_get"), { ok: true, value: null });
+        assert.equal(await storedToken(), null);
+      },
+    ),
   );
 
   it("move a legacy device-token file into the keyring on the first token_get and delete it", stepTimeout, () =>
-    withScreenshot(() => app, "token-legacy", async () => {
-      assert.deepEqual(await app.invoke("token_clear"), { ok: true, value: null });
-      const token = issuedToken();
-      const legacy = join(sandbox.appDataDir, "device-token");
-      mkdirSync(sandbox.appDataDir, { recursive: true });
-      writeFileSync(legacy, ` ${token}\n`, { mode: 0o600 });
+    withScreenshot(
+      () => app,
+      "token-legacy",
+      async () => {
+        assert.deepEqual(await app.invoke("token_clear"), { ok: true, value: null });
+        const token = issuedToken();
+        const legacy = join(sandbox.appDataDir, "device-token");
+        mkdirSync(sandbox.appDataDir, { recursive: true });
+        writeFileSync(legacy, ` ${token}\n`, { mode: 0o600 });
 
-      assert.deepEqual(await app.invoke("token_get"), { ok: true, value: token });
-      assert.equal(existsSync(legacy), false, "the plain file is gone");
-      assert.equal(await storedToken(), token);
-      // From now on the keyring answers.
-      assert.deepEqual(await app.invoke("token_get"), { ok: true, value: token });
-    }),
+        assert.deepEqual(await app.invoke("token_get"), { ok: true, value: token });
+        assert.equal(existsSync(legacy), false, "the plain file is gone");
+        assert.equal(await storedToken(), token);
+        // From now on the keyring answers.
+        assert.deepEqual(await app.invoke("token_get"), { ok: true, value: token });
+      },
+    ),
   );
 });

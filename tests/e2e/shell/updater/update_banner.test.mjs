@@ -82,13 +82,25 @@ test("a newer signed version on the feed brings up the banner and the title bar'
 
 test("Atualizar downloads the package, verifies it and installs it over the program", async () => {
   await app.click(await app.find(".vn-atualizacao .vn-atualizacao-acao"));
-  const parts = await waitFor(async () => {
-    const now = await bannerParts();
-    return now?.[0].startsWith("Versão") && now;
-  }, { timeoutMs: 20_000, message: "the installed state" });
-  assert.deepEqual(parts, ["Versão 0.6.0 instalada", "Reinicia para a começares a usar.", "Reiniciar agora", "Mais tarde"]);
+  const parts = await waitFor(
+    async () => {
+      const now = await bannerParts();
+      return now?.[0].startsWith("Versão") && now;
+    },
+    { timeoutMs: 20_000, message: "the installed state" },
+  );
+  assert.deepEqual(parts, [
+    "Versão 0.6.0 instalada",
+    "Reinicia para a começares a usar.",
+    "Reiniciar agora",
+    "Mais tarde",
+  ]);
   assert.equal(readFileSync(installed, "utf8"), newProgram);
   assert.ok(statSync(installed).mode & 0o100, "the new program can be run");
-  assert.equal(readFileSync(programBinary).subarray(0, 4).toString("latin1"), "\x7fELF", "the build's own file untouched");
+  assert.equal(
+    readFileSync(programBinary).subarray(0, 4).toString("latin1"),
+    "\x7fELF",
+    "the build's own file untouched",
+  );
   await app.screenshot("update-banner-installed");
 });

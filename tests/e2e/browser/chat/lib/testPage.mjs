@@ -19,7 +19,13 @@ function resolveFromWeb() {
     name: "vadivari-resolve-from-web",
     enforce: "pre",
     async resolveId(source, from, options) {
-      if (!from || from.startsWith(webDir) || source.startsWith(".") || source.startsWith("/") || source.startsWith("\0")) {
+      if (
+        !from ||
+        from.startsWith(webDir) ||
+        source.startsWith(".") ||
+        source.startsWith("/") ||
+        source.startsWith("\0")
+      ) {
         return null;
       }
       if (/^[a-z]+:/i.test(source)) return null;
@@ -46,7 +52,10 @@ export async function startTestPage(entry, { serviceUrl = "http://127.0.0.1:9", 
   const scratch = await mkdtemp(join(tmpdir(), "vadivari-chat-entry-"));
   try {
     const main = join(scratch, "main.ts");
-    await writeFile(main, [...styleImports(), entry].map((path) => `import ${JSON.stringify(path)};`).join("\n") + "\n");
+    await writeFile(
+      main,
+      [...styleImports(), entry].map((path) => `import ${JSON.stringify(path)};`).join("\n") + "\n",
+    );
     const [{ build }, { default: react }, { default: tailwindcss }] = await Promise.all([
       importFromWeb("vite"),
       importFromWeb("@vitejs/plugin-react"),

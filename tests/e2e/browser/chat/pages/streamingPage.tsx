@@ -132,7 +132,8 @@ window.chatTest = {
       useChatStore.getState().reset();
       const strayPaints: string[] = [];
       const unsubscribe = useChatStore.subscribe((state) => {
-        if (state.streamingId !== null && !expected.startsWith(state.streamingText)) strayPaints.push(state.streamingText);
+        if (state.streamingId !== null && !expected.startsWith(state.streamingText))
+          strayPaints.push(state.streamingText);
       });
       try {
         await controller.send(prompt);

@@ -11,7 +11,8 @@ declare global {
   }
 }
 
-const answer = String.raw`<think>
+const answer =
+  String.raw`<think>
 Primeiro confirmo os dias.
 Depois somo as distâncias.
 </think>
@@ -24,7 +25,9 @@ Depois somo as distâncias.
 
 #### Título de nível quatro
 
-O primeiro parágrafo tem **negrito**, *itálico*, ~~riscado~~, ` + "`código`" + String.raw` e uma [ligação](https://exemplo.pt) com a fonte [3].
+O primeiro parágrafo tem **negrito**, *itálico*, ~~riscado~~, ` +
+  "`código`" +
+  String.raw` e uma [ligação](https://exemplo.pt) com a fonte [3].
 
 O segundo parágrafo tem a fórmula $x^2 + y^2$ e um erro $x^^2$.
 
@@ -44,7 +47,9 @@ O segundo parágrafo tem a fórmula $x^2 + y^2$ e um erro $x^^2$.
 
 ---
 
-` + "```python\ndef custo(pessoas: int) -> float:\n    \"\"\"Preço.\"\"\"\n    # arredondado\n    return round(pessoas * 12.5, 2)\n```" + String.raw`
+` +
+  '```python\ndef custo(pessoas: int) -> float:\n    """Preço."""\n    # arredondado\n    return round(pessoas * 12.5, 2)\n```' +
+  String.raw`
 
 | Dia | Trilho | Distância | Notas |
 |:---|:---:|---:|---|
@@ -62,7 +67,9 @@ $$
 
 O último parágrafo.`;
 
-const longUserText = "Uma mensagem comprida do utilizador, que ocupa várias linhas de texto.\nCom uma quebra de linha que fica.\n" + "palavra ".repeat(60);
+const longUserText =
+  "Uma mensagem comprida do utilizador, que ocupa várias linhas de texto.\nCom uma quebra de linha que fica.\n" +
+  "palavra ".repeat(60);
 
 const icon = (
   <svg width="14" height="14" viewBox="0 0 24 24" fill="none" stroke="currentColor" strokeWidth="2" aria-hidden="true">
@@ -70,7 +77,8 @@ const icon = (
   </svg>
 );
 
-const reveal = "opacity-0 transition-opacity group-hover:opacity-100 group-focus-within:opacity-100 focus-visible:opacity-100";
+const reveal =
+  "opacity-0 transition-opacity group-hover:opacity-100 group-focus-within:opacity-100 focus-visible:opacity-100";
 
 /** A wide and a narrow table, drawn directly, for the scroll shadows: nothing but the wrapper's background paints. */
 function ShadowTables() {
@@ -147,7 +155,12 @@ function Thread() {
               <button type="button" className={`vn-action-btn ${reveal}`} id="assistant-action" aria-label="Copiar">
                 {icon}
               </button>
-              <button type="button" className={`vn-action-btn vn-feedback-ativo ${reveal}`} id="rated" aria-label="Gostei">
+              <button
+                type="button"
+                className={`vn-action-btn vn-feedback-ativo ${reveal}`}
+                id="rated"
+                aria-label="Gostei"
+              >
                 {icon}
               </button>
               <div className="vn-branchnav">
@@ -161,7 +174,11 @@ function Thread() {
                   {icon}
                 </button>
               </div>
-              <span className="vn-msg-gen" id="assistant-gen" title="Tempo de geração, incluindo preparação e raciocínio">
+              <span
+                className="vn-msg-gen"
+                id="assistant-gen"
+                title="Tempo de geração, incluindo preparação e raciocínio"
+              >
                 4 s
               </span>
               <span className="vn-msg-time opacity-0 transition-opacity group-hover:opacity-100" id="assistant-time">
