@@ -3,12 +3,13 @@
 //
 //   asset_rounds info                     sizes of the embedded set and of the page's files in it
 //   asset_rounds check DIST               every answer from DIST equals the embedded one (exit 1 when not)
-//   asset_rounds warm DIST ROUNDS         ROUNDS timed rounds of each way, alternating, after one uncounted round
-//   asset_rounds first embedded|disk DIST cached|uncached
+//   asset_rounds warm DIST ROUNDS         ROUNDS timed rounds of each way, alternating, after one uncounted
+//   round asset_rounds first embedded|disk DIST cached|uncached
 //                                         the first round after start; uncached: the page's blobs in this
 //                                         executable and its files in DIST leave memory first
 //
-// A round serves every HTML, JavaScript and CSS key of the table once, as loading the whole page asks for them.
+// A round serves every HTML, JavaScript and CSS key of the table once, as loading the whole page asks for
+// them.
 
 #include "context/app_context.hpp"
 #include "context/asset_protocol.hpp"
@@ -76,7 +77,9 @@ double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-void print(const char* name, double value) { std::printf("%s %.6f\n", name, value); }
+void print(const char* name, double value) {
+    std::printf("%s %.6f\n", name, value);
+}
 
 int info(const vv::AppContext& context) {
     std::set<const std::uint8_t*> blobs;
@@ -118,8 +121,8 @@ std::string describe_difference(const AssetResponse& embedded, const AssetRespon
         return "headers";
     }
     if (embedded.body != disk.body) {
-        return "content (" + std::to_string(embedded.body.size()) + " against " + std::to_string(disk.body.size()) +
-               " bytes)";
+        return "content (" + std::to_string(embedded.body.size()) + " against " +
+               std::to_string(disk.body.size()) + " bytes)";
     }
     return {};
 }
@@ -134,7 +137,8 @@ int check(const vv::AppContext& context, const fs::path& dist) {
     }
     int differences = 0;
     for (const auto& path : paths) {
-        if (const std::string difference = describe_difference(embedded(path), disk(path)); !difference.empty()) {
+        if (const std::string difference = describe_difference(embedded(path), disk(path));
+            !difference.empty()) {
             std::fprintf(stderr, "%s: %s differs from the embedded set: %s\n", dist.c_str(), path.c_str(),
                          difference.c_str());
             ++differences;
@@ -177,8 +181,8 @@ int first(const vv::AppContext& context, std::string_view way, const fs::path& d
         throw std::runtime_error("first: embedded or disk, then the folder, then cached or uncached");
     }
     const auto page = page_assets(context);
-    const AssetProtocol protocol =
-        way == "embedded" ? vv::make_asset_protocol(context) : vv::bench::make_disk_asset_protocol(context, dist);
+    const AssetProtocol protocol = way == "embedded" ? vv::make_asset_protocol(context)
+                                                     : vv::bench::make_disk_asset_protocol(context, dist);
     std::vector<std::span<const std::byte>> blobs;
     std::vector<fs::path> files;
     for (const auto* asset : page) {
@@ -213,7 +217,8 @@ int first(const vv::AppContext& context, std::string_view way, const fs::path& d
 int run(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     if (args.empty()) {
-        throw std::runtime_error("usage: asset_rounds info | check DIST | warm DIST ROUNDS | first embedded|disk DIST cached|uncached");
+        throw std::runtime_error("usage: asset_rounds info | check DIST | warm DIST ROUNDS | first "
+                                 "embedded|disk DIST cached|uncached");
     }
     const vv::AppContext context = vv::build_app_context(vv::embedded_assets());
     if (args[0] == "info" && args.size() == 1) {

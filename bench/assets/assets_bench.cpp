@@ -1,12 +1,12 @@
-// Serving the whole page (every HTML, JavaScript and CSS key) from the embedded asset set, against serving the
-// same files from dist/ through the same protocol shape (the floor), warm and on the first round after start,
-// with and without the page cache; then the executable's size and the set's size against dist/. Prints
+// Serving the whole page (every HTML, JavaScript and CSS key) from the embedded asset set, against serving
+// the same files from dist/ through the same protocol shape (the floor), warm and on the first round after
+// start, with and without the page cache; then the executable's size and the set's size against dist/. Prints
 // figures; asserts nothing.
 //
 //   assets_bench [--rounds N] [--cold-rounds N] [--dist DIR] [--app FILE]
 //
-// N: warm rounds (200) and first-round processes per way and cache state (15), at least 10 each. DIR: the dist
-// folder that was embedded (the configured one). FILE: the executable whose size is printed (the build's
+// N: warm rounds (200) and first-round processes per way and cache state (15), at least 10 each. DIR: the
+// dist folder that was embedded (the configured one). FILE: the executable whose size is printed (the build's
 // src/vadivari).
 
 #include "child_process.hpp"
@@ -15,9 +15,9 @@
 #include <cstdio>
 #include <cstring>
 #include <elf.h>
-#include <fstream>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -50,7 +50,8 @@ Options parse_options(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view flag = argv[i];
         if (i + 1 >= argc) {
-            throw std::runtime_error("usage: assets_bench [--rounds N] [--cold-rounds N] [--dist DIR] [--app FILE]");
+            throw std::runtime_error(
+                "usage: assets_bench [--rounds N] [--cold-rounds N] [--dist DIR] [--app FILE]");
         }
         const char* value = argv[++i];
         if (flag == "--rounds") {
@@ -145,8 +146,10 @@ FirstRounds first_rounds(const Options& options, const std::string& cache) {
         }
     };
     // Uncounted: brings the program and everything either way reads into the page cache.
-    vv::bench::run_for_figures({options.rounds_exe.string(), "first", "embedded", options.dist.string(), "cached"});
-    vv::bench::run_for_figures({options.rounds_exe.string(), "first", "disk", options.dist.string(), "cached"});
+    vv::bench::run_for_figures(
+        {options.rounds_exe.string(), "first", "embedded", options.dist.string(), "cached"});
+    vv::bench::run_for_figures(
+        {options.rounds_exe.string(), "first", "disk", options.dist.string(), "cached"});
     for (int i = 0; i < options.cold_rounds; ++i) {
         if (i % 2) {
             one("disk");
@@ -160,7 +163,8 @@ FirstRounds first_rounds(const Options& options, const std::string& cache) {
 }
 
 void row(const std::string& label, double embedded_ms, double disk_ms) {
-    std::printf("  %-66s %10.3f ms %10.3f ms %8.2f\n", label.c_str(), embedded_ms, disk_ms, embedded_ms / disk_ms);
+    std::printf("  %-66s %10.3f ms %10.3f ms %8.2f\n", label.c_str(), embedded_ms, disk_ms,
+                embedded_ms / disk_ms);
 }
 
 int run(int argc, char** argv) {
@@ -170,32 +174,38 @@ int run(int argc, char** argv) {
 
     const Figures info = vv::bench::run_for_figures({rounds_exe, "info"});
     vv::bench::run_for_figures({rounds_exe, "check", dist});
-    const Figures warm = vv::bench::run_for_figures({rounds_exe, "warm", dist, std::to_string(options.rounds)});
+    const Figures warm =
+        vv::bench::run_for_figures({rounds_exe, "warm", dist, std::to_string(options.rounds)});
     const FirstRounds cached = first_rounds(options, "cached");
     const FirstRounds uncached = first_rounds(options, "uncached");
 
-    std::printf("Serving the whole page from the embedded set against serving it from %s (the floor)\n", dist.c_str());
-    std::printf("A round: the %d HTML, JavaScript and CSS keys once each, %s bytes answered (%s bytes of Brotli "
-                "in the set)\n\n",
-                static_cast<int>(figure(info, "page_keys")),
-                grouped(static_cast<unsigned long long>(figure(info, "page_bytes"))).c_str(),
-                grouped(static_cast<unsigned long long>(figure(info, "page_compressed_bytes"))).c_str());
+    std::printf("Serving the whole page from the embedded set against serving it from %s (the floor)\n",
+                dist.c_str());
+    std::printf(
+        "A round: the %d HTML, JavaScript and CSS keys once each, %s bytes answered (%s bytes of Brotli "
+        "in the set)\n\n",
+        static_cast<int>(figure(info, "page_keys")),
+        grouped(static_cast<unsigned long long>(figure(info, "page_bytes"))).c_str(),
+        grouped(static_cast<unsigned long long>(figure(info, "page_compressed_bytes"))).c_str());
     std::printf("  %-66s %13s %13s %8s\n", "", "embedded", "dist/ floor", "ratio");
     row("warm, median of " + std::to_string(options.rounds) + " rounds", figure(warm, "embedded_median_ms"),
         figure(warm, "disk_median_ms"));
     row("warm, fastest round", figure(warm, "embedded_fastest_ms"), figure(warm, "disk_fastest_ms"));
     const std::string processes = ", median of " + std::to_string(options.cold_rounds) + " processes";
-    row("first round after start, page cache warm" + processes, median(cached.embedded_ms), median(cached.disk_ms));
+    row("first round after start, page cache warm" + processes, median(cached.embedded_ms),
+        median(cached.disk_ms));
     row("first round after start, nothing cached" + processes, median(uncached.embedded_ms),
         median(uncached.disk_ms));
-    std::printf("  in memory as an uncached round began (median, most): the page's blobs %.1f %%, %.1f %%; its "
-                "files %.1f %%, %.1f %%\n",
-                median(uncached.blobs_resident) * 100,
-                *std::max_element(uncached.blobs_resident.begin(), uncached.blobs_resident.end()) * 100,
-                median(uncached.files_resident) * 100,
-                *std::max_element(uncached.files_resident.begin(), uncached.files_resident.end()) * 100);
-    std::printf("  ratio: embedded time / floor time; a warm round makes no new process, a first round is the "
-                "first after start\n\n");
+    std::printf(
+        "  in memory as an uncached round began (median, most): the page's blobs %.1f %%, %.1f %%; its "
+        "files %.1f %%, %.1f %%\n",
+        median(uncached.blobs_resident) * 100,
+        *std::max_element(uncached.blobs_resident.begin(), uncached.blobs_resident.end()) * 100,
+        median(uncached.files_resident) * 100,
+        *std::max_element(uncached.files_resident.begin(), uncached.files_resident.end()) * 100);
+    std::printf(
+        "  ratio: embedded time / floor time; a warm round makes no new process, a first round is the "
+        "first after start\n\n");
 
     std::printf("Sizes\n");
     std::error_code ec;
@@ -206,13 +216,13 @@ int run(int argc, char** argv) {
         std::printf("  %-28s %14s bytes (%.2f MiB)  %s\n", "executable", grouped(app_size).c_str(),
                     static_cast<double>(app_size) / (1 << 20), options.app.c_str());
         if (const auto loaded = loaded_bytes(options.app)) {
-            std::printf("  %-28s %14s bytes (%.2f MiB)\n", "  of which loaded segments", grouped(*loaded).c_str(),
-                        static_cast<double>(*loaded) / (1 << 20));
+            std::printf("  %-28s %14s bytes (%.2f MiB)\n", "  of which loaded segments",
+                        grouped(*loaded).c_str(), static_cast<double>(*loaded) / (1 << 20));
         }
     }
     const auto compressed = static_cast<unsigned long long>(figure(info, "compressed_bytes"));
-    std::printf("  %-28s %14s bytes in %d blobs for %d keys (%s bytes decompressed)\n", "embedded set, Brotli",
-                grouped(compressed).c_str(), static_cast<int>(figure(info, "blobs")),
+    std::printf("  %-28s %14s bytes in %d blobs for %d keys (%s bytes decompressed)\n",
+                "embedded set, Brotli", grouped(compressed).c_str(), static_cast<int>(figure(info, "blobs")),
                 static_cast<int>(figure(info, "entries")),
                 grouped(static_cast<unsigned long long>(figure(info, "decompressed_bytes"))).c_str());
     unsigned long long dist_bytes = 0;

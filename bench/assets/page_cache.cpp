@@ -99,7 +99,8 @@ Residency memory_residency(std::span<const std::span<const std::byte>> ranges) {
     return residency;
 }
 
-void drop_mapped_ranges(std::span<const std::span<const std::byte>> ranges, const std::filesystem::path& file) {
+void drop_mapped_ranges(std::span<const std::span<const std::byte>> ranges,
+                        const std::filesystem::path& file) {
     for (const std::uintptr_t page : pages_of(ranges)) {
         // Safe on a read-only private file mapping: nothing is lost, the page is read again on next use.
         if (::madvise(reinterpret_cast<void*>(page), page_size(), MADV_DONTNEED) != 0) {

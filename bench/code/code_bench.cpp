@@ -130,7 +130,8 @@ void report_memory(int runs, const std::function<void()>& call) {
     const double first = growth_mib.front();
     std::sort(growth_mib.begin(), growth_mib.end());
     std::printf("  %-40s %9.2f MiB first run, %.2f MiB median, %.2f MiB largest\n",
-                "peak memory growth of the process", first, growth_mib[growth_mib.size() / 2], growth_mib.back());
+                "peak memory growth of the process", first, growth_mib[growth_mib.size() / 2],
+                growth_mib.back());
 }
 
 int run(int runs) {
@@ -166,7 +167,9 @@ int run(int runs) {
     report_memory(runs, run_command);
     report({"code_run_command, 200 MiB of output: time",
             "bash -c into /dev/null",
-            [&] { vv::bench::run_program({"bash", "-c", command}, Output::Discarded); },
+            [&] {
+                vv::bench::run_program({"bash", "-c", command}, Output::Discarded);
+            },
             {{"body (bash -lc, last 256 KiB kept)", run_command}}},
            runs);
 
@@ -175,22 +178,36 @@ int run(int runs) {
     const std::string listing = (project / "muitas").string();
     report({"code_list_dir, a folder of 10,000 entries",
             "ls -f",
-            [&] { vv::bench::run_program({"ls", "-f", listing}, Output::Drained); },
+            [&] {
+                vv::bench::run_program({"ls", "-f", listing}, Output::Drained);
+            },
             {
-                {"body", [&] { checked(vv::code::code_list_dir(state, root, "muitas")); }},
+                {"body",
+                 [&] {
+                     checked(vv::code::code_list_dir(state, root, "muitas"));
+                 }},
                 {"body + reply text",
-                 [&] { (void)vv::dump_json(checked(vv::code::code_list_dir(state, root, "muitas"))); }},
+                 [&] {
+                     (void)vv::dump_json(checked(vv::code::code_list_dir(state, root, "muitas")));
+                 }},
             }},
            runs);
 
     const std::string big = (project / "grande.txt").string();
     report({"code_read_file, a 10 MiB text file",
             "cat",
-            [&] { vv::bench::run_program({"cat", big}, Output::Drained); },
+            [&] {
+                vv::bench::run_program({"cat", big}, Output::Drained);
+            },
             {
-                {"body", [&] { checked(vv::code::code_read_file(state, root, "grande.txt")); }},
+                {"body",
+                 [&] {
+                     checked(vv::code::code_read_file(state, root, "grande.txt"));
+                 }},
                 {"body + reply text",
-                 [&] { (void)vv::dump_json(checked(vv::code::code_read_file(state, root, "grande.txt"))); }},
+                 [&] {
+                     (void)vv::dump_json(checked(vv::code::code_read_file(state, root, "grande.txt")));
+                 }},
             }},
            runs);
 

@@ -1,7 +1,7 @@
 #include "code/atomic_file.hpp"
 
-#include "core/os_error.hpp"
 #include "code/unique_fd.hpp"
+#include "core/os_error.hpp"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,11 +1,11 @@
 #include "code/code_roots.hpp"
 
 #include "code/atomic_file.hpp"
-#include "core/os_error.hpp"
 #include "code/path_components.hpp"
 #include "code/unique_fd.hpp"
 #include "core/app_data.hpp"
 #include "core/json.hpp"
+#include "core/os_error.hpp"
 #include "core/utf8.hpp"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
-// The managed state of the Vorn Code services: the approved project folders and the table of running commands,
-// each behind its own lock.
+// The managed state of the Vorn Code services: the approved project folders and the table of running
+// commands, each behind its own lock.
 
 #include "core/poisonable.hpp"
 

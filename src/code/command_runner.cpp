@@ -2,9 +2,9 @@
 
 #include "code/code_commands.hpp"
 #include "code/confinement.hpp"
-#include "core/os_error.hpp"
 #include "code/output_tail.hpp"
 #include "code/unique_fd.hpp"
+#include "core/os_error.hpp"
 #include "core/utf8.hpp"
 
 #include <algorithm>

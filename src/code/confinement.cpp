@@ -1,7 +1,7 @@
 #include "code/confinement.hpp"
 
-#include "core/os_error.hpp"
 #include "code/path_components.hpp"
+#include "core/os_error.hpp"
 #include "core/utf8.hpp"
 
 #include <cerrno>

@@ -3,8 +3,8 @@
 #include "code/atomic_file.hpp"
 #include "code/code_commands.hpp"
 #include "code/confinement.hpp"
-#include "core/os_error.hpp"
 #include "code/project_fs.hpp"
+#include "core/os_error.hpp"
 #include "core/utf8.hpp"
 
 #include <cerrno>

@@ -3,8 +3,8 @@
 #include "code/code_commands.hpp"
 #include "code/code_roots.hpp"
 #include "code/confinement.hpp"
-#include "core/os_error.hpp"
 #include "code/path_components.hpp"
+#include "core/os_error.hpp"
 
 namespace vv::code {
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
 #include "code/project_fs.hpp"
 
-#include "core/os_error.hpp"
 #include "code/path_components.hpp"
+#include "core/os_error.hpp"
 
 #include <cerrno>
 #include <fcntl.h>

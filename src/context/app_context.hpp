@@ -20,7 +20,7 @@ namespace vv {
 struct WindowConfig {
     std::string label;
     bool create = true;
-    std::string url;  // application path, e.g. "index.html"
+    std::string url; // application path, e.g. "index.html"
     std::string title;
     int width = 0, height = 0;
     int min_width = 0, min_height = 0;
@@ -63,15 +63,15 @@ struct SemVer {
     auto operator<=>(const SemVer&) const = default;
 };
 
-// One embedded asset: its key ("/index.html", "/assets/x.js") and its Brotli-compressed bytes. Identical files
-// share one blob.
+// One embedded asset: its key ("/index.html", "/assets/x.js") and its Brotli-compressed bytes. Identical
+// files share one blob.
 struct EmbeddedAsset {
     std::string_view key;
     std::span<const std::uint8_t> brotli;
 };
 
-// The embedded web asset set as the generator writes it: the table sorted by key, the CSP hashes of the script
-// assets in key order ("'sha256-...'"), and the per-page hashes of inline scripts.
+// The embedded web asset set as the generator writes it: the table sorted by key, the CSP hashes of the
+// script assets in key order ("'sha256-...'"), and the per-page hashes of inline scripts.
 struct EmbeddedAssetSet {
     std::span<const EmbeddedAsset> table;
     std::vector<std::string> script_hashes;
@@ -81,11 +81,12 @@ struct EmbeddedAssetSet {
     const EmbeddedAsset* find(std::string_view key) const;
 };
 
-// One row of the capability table: a command key the page may call, for which windows, from local content only.
+// One row of the capability table: a command key the page may call, for which windows, from local content
+// only.
 struct CapabilityRow {
-    std::string key;                 // e.g. "plugin:window|close"
+    std::string key;                   // e.g. "plugin:window|close"
     std::vector<std::string> windows;  // glob patterns, here only "main"
-    std::vector<std::string> webviews;  // glob patterns, here none
+    std::vector<std::string> webviews; // glob patterns, here none
     bool local_only = true;            // admits pages served from the embedded assets only
     std::optional<std::string> scope;  // id into CapabilityTable::scopes
 };
@@ -96,7 +97,7 @@ struct CapabilityScope {
 };
 
 struct CapabilityTable {
-    std::vector<CapabilityRow> rows;  // sorted by key
+    std::vector<CapabilityRow> rows; // sorted by key
     std::map<std::string, CapabilityScope> scopes;
     // Scopes that hold for a whole service whatever row admitted the call (the opener's URL patterns).
     std::map<std::string, CapabilityScope> service_scopes;
@@ -104,7 +105,7 @@ struct CapabilityTable {
 
 struct WindowIcon {
     unsigned width = 32, height = 32;
-    std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
+    std::vector<std::uint8_t> rgba; // width * height * 4 bytes
 };
 
 struct AppContext {
@@ -114,13 +115,13 @@ struct AppContext {
     std::string identifier;
     PackageInfo package;
     std::vector<WindowConfig> windows;
-    std::string csp;      // release policy, no hashes
-    std::string dev_csp;  // carried, ignored by release builds
+    std::string csp;     // release policy, no hashes
+    std::string dev_csp; // carried, ignored by release builds
     std::string dev_url;
     std::string frontend_dist;
     std::vector<std::string> bundle_icons;
-    ordered_json plugins;  // {"deep-link": {...}, "updater": {...}}
-    std::string service_url;  // build-time base URL of the service, no trailing slash
+    ordered_json plugins;    // {"deep-link": {...}, "updater": {...}}
+    std::string service_url; // build-time base URL of the service, no trailing slash
     std::string service_origin;
     // The origin the embedded assets are served under (the app scheme's plain form).
     std::string app_origin = "vadivari://localhost";

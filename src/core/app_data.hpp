@@ -1,6 +1,6 @@
 #pragma once
-// The application-data folder: $XDG_DATA_HOME/ai.kelvadore.chat, else $HOME/.local/share/ai.kelvadore.chat. It holds
-// code-roots.json, the legacy device-token file and the web view's storage. One place computes it.
+// The application-data folder: $XDG_DATA_HOME/ai.kelvadore.chat, else $HOME/.local/share/ai.kelvadore.chat.
+// It holds code-roots.json, the legacy device-token file and the web view's storage. One place computes it.
 
 #include "core/result.hpp"
 

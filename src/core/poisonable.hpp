@@ -1,7 +1,7 @@
 #pragma once
-// A mutex-guarded value that remembers a panic. A guard destroyed while an exception unwinds through its scope marks
-// the lock poisoned, and later lock() calls report it, so a half-updated state is never trusted silently. Callers
-// that must go on regardless (the table of running commands) use lock_ignoring_poison().
+// A mutex-guarded value that remembers a panic. A guard destroyed while an exception unwinds through its
+// scope marks the lock poisoned, and later lock() calls report it, so a half-updated state is never trusted
+// silently. Callers that must go on regardless (the table of running commands) use lock_ignoring_poison().
 //
 // Thread: never hold a guard across a wait on a process, a dialog or a page.
 

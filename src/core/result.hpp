@@ -1,6 +1,6 @@
 #pragma once
-// A value or an error sentence. Command bodies answer with this; the dispatcher alone turns it into resolve or
-// reject, so the error text reaches the page unchanged.
+// A value or an error sentence. Command bodies answer with this; the dispatcher alone turns it into resolve
+// or reject, so the error text reaches the page unchanged.
 
 #include <string>
 #include <utility>
@@ -12,7 +12,9 @@ struct Error {
     std::string message;
 };
 
-inline Error error(std::string message) { return Error{std::move(message)}; }
+inline Error error(std::string message) {
+    return Error{std::move(message)};
+}
 
 template <class T>
 class [[nodiscard]] Result {
@@ -41,6 +43,8 @@ private:
 // Success without a value.
 struct Unit {};
 using Status = Result<Unit>;
-inline Status ok() { return Unit{}; }
+inline Status ok() {
+    return Unit{};
+}
 
 } // namespace vv

@@ -39,7 +39,8 @@ void TaskPool::worker() {
                 break;
             }
             ++m_idle;
-            const bool woke = m_wake.wait_for(lock, m_idle_timeout, [this] { return !m_queue.empty() || m_stopping; });
+            const bool woke =
+                m_wake.wait_for(lock, m_idle_timeout, [this] { return !m_queue.empty() || m_stopping; });
             --m_idle;
             if (!woke) {
                 break;

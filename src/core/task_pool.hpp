@@ -1,7 +1,7 @@
 #pragma once
-// The asynchronous run time: a growable pool. Task commands may block (a dialog, the keyring, a process), so a
-// task never waits for a free thread behind another blocked task: an idle thread takes it, else a new thread starts.
-// Idle threads end after a while.
+// The asynchronous run time: a growable pool. Task commands may block (a dialog, the keyring, a process), so
+// a task never waits for a free thread behind another blocked task: an idle thread takes it, else a new
+// thread starts. Idle threads end after a while.
 
 #include <chrono>
 #include <condition_variable>

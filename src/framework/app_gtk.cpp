@@ -86,8 +86,9 @@ Result<App> AppBuilder::build(AppContext context, BuildOptions options) && {
         }
     }
     // The framework's own commands: the application's and the calling window's.
-    const std::shared_ptr<Service> own_services[] = {std::make_shared<AppService>(gtk_theme_setter()),
-                                                     std::make_shared<WindowService>(gtk_window_controls(app))};
+    const std::shared_ptr<Service> own_services[] = {
+        std::make_shared<AppService>(gtk_theme_setter()),
+        std::make_shared<WindowService>(gtk_window_controls(app))};
     for (const auto& own : own_services) {
         if (auto set_up = own->setup(app, core->plugins); !set_up) {
             return error(std::string(own->name()) + ": " + set_up.error());

@@ -1,7 +1,8 @@
 #pragma once
-// What the app scheme (vadivari://localhost) asks of the application: an answer for a request path. The framework
-// owns the scheme registration and hands every request of the main window's web view to this function; the
-// embedded asset set fills it in (lookup, fallback, media type, CSP header, decompression). No GTK here.
+// What the app scheme (vadivari://localhost) asks of the application: an answer for a request path. The
+// framework owns the scheme registration and hands every request of the main window's web view to this
+// function; the embedded asset set fills it in (lookup, fallback, media type, CSP header, decompression). No
+// GTK here.
 
 #include <cstdint>
 #include <functional>
@@ -14,7 +15,7 @@ namespace vv::fw {
 
 struct AssetResponse {
     int status = 200;
-    std::string mime_type;  // e.g. "text/html"
+    std::string mime_type; // e.g. "text/html"
     std::vector<std::pair<std::string, std::string>> headers;
     std::vector<std::uint8_t> body;
 };

@@ -18,8 +18,9 @@ namespace vv::fw {
 // Text of the rejection when a responder is dropped without an answer (a body forgot, or a task died).
 inline constexpr const char* kDroppedReplyText = "command produced no reply";
 
-// Settles one pending page call exactly once. Move-only and safe to settle from any thread; the sink posts the
-// reply to the thread that owns the web view. A responder destroyed unsettled rejects with kDroppedReplyText.
+// Settles one pending page call exactly once. Move-only and safe to settle from any thread; the sink posts
+// the reply to the thread that owns the web view. A responder destroyed unsettled rejects with
+// kDroppedReplyText.
 class Responder {
 public:
     // `envelope` is the JSON text {"ok":true,"value":...} or {"ok":false,"error":"..."}.

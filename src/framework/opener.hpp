@@ -12,8 +12,8 @@
 
 namespace vv::fw {
 
-// The URL is parsed and its lower-cased scheme must be one of the four (http and https with a host); it reaches
-// xdg-open as one argument, never through a shell.
+// The URL is parsed and its lower-cased scheme must be one of the four (http and https with a host); it
+// reaches xdg-open as one argument, never through a shell.
 bool is_openable_url(std::string_view url);
 Status open_with_system(const std::string& url);
 

@@ -29,8 +29,9 @@ fw::CommandHandler shell_command_handler() {
             fw::AppCore& core = request.app.core();
             shared->services.emplace(commands::CommandServices{core.pool, core.states, shared->token_store});
             // The project picker's folder dialog, built on the main thread while the pool thread waits.
-            shared->services->folder_dialog = [app = request.app](const code::FolderDialogRequest& asked)
-                -> Result<std::optional<std::filesystem::path>> {
+            shared->services->folder_dialog =
+                [app = request.app](
+                    const code::FolderDialogRequest& asked) -> Result<std::optional<std::filesystem::path>> {
                 auto* dialogs = app.service<fw::DialogService>();
                 if (!dialogs) {
                     return error(commands::kNoFolderDialogText);

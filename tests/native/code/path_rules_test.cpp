@@ -19,12 +19,21 @@ TEST(PathComparison, ComparesComponentsNotText) {
         bool inside;
     };
     const Case cases[] = {
-        {"/a/b", "/a/b", true, true},    {"/a/b/", "/a/b", true, true},   {"/a//b", "/a/b", true, true},
-        {"/a/./b", "/a/b", true, true},  {"/a/b/c", "/a/b", false, true}, {"/a/bc", "/a/b", false, false},
-        {"/a/b", "/a/bc", false, false}, {"/a", "/a/b", false, false},    {"/a/b", "/", false, true},
-        {"/A/b", "/a/b", false, false},  {"/a/../b", "/a", false, true}, // ".." is a name here: the caller
-                                                                         // resolves it first
-        {"a/b", "/a/b", false, false},   {"./a", "a", false, false},      {"a/./b", "a/b", true, true},
+        {"/a/b", "/a/b", true, true},
+        {"/a/b/", "/a/b", true, true},
+        {"/a//b", "/a/b", true, true},
+        {"/a/./b", "/a/b", true, true},
+        {"/a/b/c", "/a/b", false, true},
+        {"/a/bc", "/a/b", false, false},
+        {"/a/b", "/a/bc", false, false},
+        {"/a", "/a/b", false, false},
+        {"/a/b", "/", false, true},
+        {"/A/b", "/a/b", false, false},
+        {"/a/../b", "/a", false, true}, // ".." is a name here: the caller
+                                        // resolves it first
+        {"a/b", "/a/b", false, false},
+        {"./a", "a", false, false},
+        {"a/./b", "a/b", true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.path) + " vs " + c.folder);

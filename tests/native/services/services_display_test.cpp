@@ -3,11 +3,11 @@
 // tray icon in a tray host (trayer), a loopback update feed.
 
 #include "child_process.hpp"
-#include "test_sandbox.hpp"
 #include "core/json.hpp"
 #include "loopback_server.hpp"
 #include "minisign_signer.hpp"
 #include "temp_folder.hpp"
+#include "test_sandbox.hpp"
 
 #include <chrono>
 #include <filesystem>
@@ -34,7 +34,8 @@ class Sandbox : public vv::testing::TestSandbox {
 public:
     Sandbox() : TestSandbox("vv-services-", {"home/Documentos", "app"}) {}
 
-    std::map<std::string, std::string> env(const std::string& page, std::map<std::string, std::string> more) const {
+    std::map<std::string, std::string> env(const std::string& page,
+                                           std::map<std::string, std::string> more) const {
         more.emplace("SERVICES_FIXTURE_PAGES", SERVICES_FIXTURE_PAGES);
         more.emplace("SERVICES_FIXTURE_PAGE", page);
         return TestSandbox::env(std::move(more));

@@ -2,8 +2,8 @@
 // test display, driven from outside as a user or a second start would.
 
 #include "child_process.hpp"
-#include "test_sandbox.hpp"
 #include "core/json.hpp"
+#include "test_sandbox.hpp"
 
 #include <chrono>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #pragma once
-// A private home, data, config, cache and runtime folder for one test program: its own single instance, storage,
-// keyring folder and Downloads, removed when the test ends.
+// A private home, data, config, cache and runtime folder for one test program: its own single instance,
+// storage, keyring folder and Downloads, removed when the test ends.
 
 #include <filesystem>
 #include <fstream>
