@@ -1,0 +1,115 @@
+// The house rules of the web interface: strict, type-aware TypeScript, the hooks rules, and the layer boundaries
+// (app above the subsystems, the subsystems above the foundation, which they reach only through its index).
+import js from "@eslint/js";
+import reactHooks from "eslint-plugin-react-hooks";
+import globals from "globals";
+import tseslint from "typescript-eslint";
+
+const subsystems = ["chat", "session", "settings", "code", "work", "taskbrowser"];
+
+const upward = (names) => names.flatMap((name) => [`**/${name}`, `**/${name}/**`]);
+
+const bridgeGlobal = [
+  {
+    selector: "Identifier[name='__VADIVARI_NATIVE__']",
+    message: "Only foundation/bridge.ts names the bridge global; import from the foundation instead.",
+  },
+  {
+    selector: "Literal[value='__VADIVARI_NATIVE__']",
+    message: "Only foundation/bridge.ts names the bridge global; import from the foundation instead.",
+  },
+];
+
+const zustandOnlyInStores = {
+  name: "zustand",
+  message: "zustand is used only in store modules (store/ folders, *Store.ts).",
+};
+
+const deepFoundation = {
+  group: ["**/foundation/**"],
+  message: "Import the foundation through its index (../foundation).",
+};
+
+export default tseslint.config(
+  { ignores: ["node_modules/**", "public/**", "../dist/**"] },
+  js.configs.recommended,
+  ...tseslint.configs.strictTypeChecked,
+  {
+    languageOptions: {
+      globals: { ...globals.browser },
+      parserOptions: { projectService: true, tsconfigRootDir: import.meta.dirname },
+    },
+    plugins: { "react-hooks": reactHooks },
+    rules: {
+      ...reactHooks.configs.recommended.rules,
+      "react-hooks/exhaustive-deps": "error",
+      "no-restricted-syntax": ["error", ...bridgeGlobal],
+      "no-restricted-imports": ["error", { paths: [zustandOnlyInStores] }],
+      "@typescript-eslint/restrict-template-expressions": ["error", { allowNumber: true }],
+      // `onClick={() => setOpen(false)}` is the ordinary way to write a handler.
+      "@typescript-eslint/no-confusing-void-expression": ["error", { ignoreArrowShorthand: true }],
+    },
+  },
+  // Tests assert on what they just set up, and their fakes keep the async shape of what they stand in for.
+  {
+    files: ["**/*.test.ts", "**/*.test.tsx", "**/testing/**"],
+    rules: {
+      "@typescript-eslint/no-non-null-assertion": "off",
+      "@typescript-eslint/require-await": "off",
+      "@typescript-eslint/unbound-method": "off",
+    },
+  },
+  {
+    files: ["**/*.js", "**/*.mjs"],
+    ...tseslint.configs.disableTypeChecked,
+    languageOptions: { globals: { ...globals.node } },
+  },
+  // The foundation is the bottom layer: it imports neither the app nor any subsystem.
+  {
+    files: ["foundation/**/*.ts", "foundation/**/*.tsx"],
+    rules: {
+      "no-restricted-imports": [
+        "error",
+        {
+          paths: [zustandOnlyInStores],
+          patterns: [{ group: upward([...subsystems, "app"]), message: "The foundation imports no layer above it." }],
+        },
+      ],
+    },
+  },
+  // Subsystems reach the foundation through its index and never reach up into the app.
+  {
+    files: subsystems.flatMap((name) => [`${name}/**/*.ts`, `${name}/**/*.tsx`]),
+    rules: {
+      "no-restricted-imports": [
+        "error",
+        {
+          paths: [zustandOnlyInStores],
+          patterns: [deepFoundation, { group: upward(["app"]), message: "Subsystems do not import the app root." }],
+        },
+      ],
+    },
+  },
+  // The app root sits above everything, but still takes the foundation through its index.
+  {
+    files: ["app/**/*.ts", "app/**/*.tsx"],
+    rules: {
+      "no-restricted-imports": ["error", { paths: [zustandOnlyInStores], patterns: [deepFoundation] }],
+    },
+  },
+  // Store modules are where zustand lives.
+  {
+    files: ["**/store/**/*.ts", "**/*Store.ts"],
+    rules: {
+      "no-restricted-imports": [
+        "error",
+        { patterns: [deepFoundation, { group: upward(["app"]), message: "Subsystems do not import the app root." }] },
+      ],
+    },
+  },
+  // The bridge module itself, and the fake bridges the tests install.
+  {
+    files: ["foundation/bridge.ts", "**/testing/**", "**/*.test.ts", "**/*.test.tsx", "vitest.setup.ts", "globals.d.ts"],
+    rules: { "no-restricted-syntax": "off" },
+  },
+);
