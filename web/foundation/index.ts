@@ -3,6 +3,7 @@
 export { isInsideShell, invoke, listen, channel, outsideShellText } from "./bridge";
 export type { NativeBridge, NativeEvent, Unlisten } from "./bridge";
 export { setAppTheme, syncWindowChrome, saveDialog, writeFile, openUrl, bytesToBase64 } from "./shellServices";
+export type { DialogFilter } from "./shellServices";
 export { appVersion } from "./version";
 
 export { serverConfig } from "./api/serverConfig";

@@ -11,9 +11,12 @@ export function syncWindowChrome(): Promise<void> {
   return invoke("sync_window_chrome", {}).then(() => undefined);
 }
 
+export type DialogFilter = { name: string; extensions: string[] };
+
 /** The native save dialog; answers the chosen path, or null when the user cancels. */
-export async function saveDialog(defaultPath: string): Promise<string | null> {
-  const chosen = await invoke<unknown>("plugin:dialog|save", { options: { defaultPath } });
+export async function saveDialog(defaultPath: string, filters?: DialogFilter[]): Promise<string | null> {
+  const options = filters ? { defaultPath, filters } : { defaultPath };
+  const chosen = await invoke("plugin:dialog|save", { options });
   return typeof chosen === "string" && chosen !== "" ? chosen : null;
 }
 
