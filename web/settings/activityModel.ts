@@ -28,7 +28,8 @@ const monthFormat = new Intl.DateTimeFormat("pt-PT", { month: "short", year: "nu
 export const fullNumber = (value: number): string => numberFormat.format(value);
 export const compactNumber = (value: number): string => compactFormat.format(value);
 
-const isRecord = (value: unknown): value is Record<string, unknown> => typeof value === "object" && value !== null;
+const isRecord = (value: unknown): value is Record<string, unknown> =>
+  typeof value === "object" && value !== null && !Array.isArray(value);
 const text = (value: unknown): string => (typeof value === "string" ? value : "");
 /** A count as the view shows it: a missing, negative or non-finite value counts as none. */
 const count = (value: unknown): number =>

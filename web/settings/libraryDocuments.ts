@@ -13,7 +13,8 @@ export type LibraryDocument = {
 const text = (value: unknown): string => (typeof value === "string" ? value : "");
 const count = (value: unknown): number =>
   typeof value === "number" && Number.isFinite(value) && value > 0 ? value : 0;
-const isRecord = (value: unknown): value is Record<string, unknown> => typeof value === "object" && value !== null;
+const isRecord = (value: unknown): value is Record<string, unknown> =>
+  typeof value === "object" && value !== null && !Array.isArray(value);
 
 /**
  * The documents of a GET /api/documents answer, or null when the answer has no list. An entry without an id cannot
