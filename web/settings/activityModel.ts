@@ -47,8 +47,18 @@ export function dateAtNoon(date: string): Date | null {
 
 /** Today's date (YYYY-MM-DD) in a time zone; an unknown zone falls back to this computer's. */
 export function todayIn(timeZone: string, now: Date = new Date()): string {
-  const format = (zone: string | undefined) =>
-    new Intl.DateTimeFormat("en-CA", { timeZone: zone, year: "numeric", month: "2-digit", day: "2-digit" }).format(now);
+  // From the parts: a locale's own date pattern may change with the engine's ICU.
+  const format = (zone: string | undefined) => {
+    const parts = new Intl.DateTimeFormat("en-US", {
+      timeZone: zone,
+      year: "numeric",
+      month: "2-digit",
+      day: "2-digit",
+      numberingSystem: "latn",
+    }).formatToParts(now);
+    const part = (type: Intl.DateTimeFormatPartTypes) => parts.find((entry) => entry.type === type)?.value ?? "";
+    return `${part("year").padStart(4, "0")}-${part("month")}-${part("day")}`;
+  };
   try {
     return format(timeZone || undefined);
   } catch {
