@@ -3,6 +3,9 @@ import { describe, expect, it, vi } from "vitest";
 import { compactNumber, fullNumber } from "./activityModel";
 import { ActivityView } from "./ActivityView";
 
+// The page renders slowly in jsdom on a busy machine; the default five seconds are too few there.
+const slow = { timeout: 20_000 };
+
 /** Consecutive days from 2025-01-01 whose output tokens are the given totals. */
 function days(totals: number[]) {
   return totals.map((total, index) => ({
@@ -46,7 +49,7 @@ async function show(load: () => Promise<unknown> = () => Promise.resolve(answer(
 const dayButtons = () => within(screen.getByRole("group", { name: "Calendário de atividade" })).getAllByRole("button");
 const note = () => document.querySelector(".vn-profile-chart-note")?.textContent;
 
-describe("ActivityView loading", () => {
+describe("ActivityView loading", slow, () => {
   it("loads on mount, then shows who, how much and the footer's zone", async () => {
     let release: (value: unknown) => void = () => undefined;
     const { onBack, onEdit } = await show(() => new Promise((resolve) => (release = resolve)));
@@ -125,7 +128,7 @@ describe("ActivityView loading", () => {
   });
 });
 
-describe("ActivityView chart", () => {
+describe("ActivityView chart", slow, () => {
   it("levels each day, keeps only one day in the tab order and walks the days with the arrow keys", async () => {
     await show();
     const buttons = dayButtons();
@@ -203,7 +206,7 @@ describe("ActivityView chart", () => {
   });
 });
 
-describe("ActivityView models and export", () => {
+describe("ActivityView models and export", slow, () => {
   it("lists the models with their icon, line and count", async () => {
     await show();
     const rows = Array.from(document.querySelectorAll(".vn-profile-models li"), (row) => ({

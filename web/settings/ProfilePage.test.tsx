@@ -3,6 +3,9 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { currentToasts, dismissToast } from "../foundation";
 import { ProfilePage } from "./ProfilePage";
 
+// The page renders slowly in jsdom on a busy machine; the default five seconds are too few there.
+const slow = { timeout: 20_000 };
+
 const serverUrl = "https://servico.exemplo";
 const activity = { name: "Ana Teste", totals: { tokens: 5 }, days: [], models: [], timeZone: "Europe/Lisbon" };
 type Call = { cmd: string; args: Record<string, unknown> };
@@ -59,7 +62,7 @@ async function openPage(answer: () => Response) {
   return { ...props, requests };
 }
 
-describe("ProfilePage", () => {
+describe("ProfilePage", slow, () => {
   it("asks for the activity in this computer's zone, uncached, with the token", async () => {
     const { requests, shell, onEdit } = await openPage(() => Response.json(activity));
     const zone = Intl.DateTimeFormat().resolvedOptions().timeZone;

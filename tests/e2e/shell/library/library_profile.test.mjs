@@ -2,7 +2,7 @@
 // sidebar opens the library, a document is deleted with the two presses, the profile draws the year of activity,
 // and "Exportar atividade" writes the answer through the test build's scripted save dialog: a cancelled dialog
 // writes nothing, the chosen path gets the exact JSON, a write that fails shows its toast, and a path the dialog
-// did not answer is refused.
+// did not answer is refused. Last, the rail goes back to the library and a document opens its conversation.
 
 import assert from "node:assert/strict";
 import { existsSync, mkdirSync, readFileSync } from "node:fs";
@@ -221,5 +221,17 @@ describe("the library and the profile in the real program", { timeout: 240_000 }
     );
     assert.equal(existsSync(other), false);
     assert.notEqual(readFileSync(chosen, "utf8"), "{}");
+  });
+
+  step("opens the conversation a document came from", async () => {
+    await app.click(await buttonByText(".vn-app-rail", "Biblioteca"));
+    await waitFor(async () => (await texts(".vn-lib-item")).length === 2, { message: "the library again" });
+    const conversationId = standin.store.documents[0].conversationId;
+    const from = standin.log.length;
+    await app.click(await buttonByText(".vn-lib-item", "abrir conversa"));
+    await waitFor(() => requests(from, "GET", `/api/conversations/${conversationId}`).length === 1, {
+      message: "the conversation to load",
+    });
+    await app.waitForElement(".vn-composer-input", { timeoutMs: 15_000 });
   });
 });
