@@ -182,7 +182,7 @@ export function register(router) {
     if (!Number.isInteger(status) || status < 200 || status > 599) throw new HttpError(400, "Estado inválido.");
     sendPage(res, status, "estado pedido", "text/plain");
   });
-  // ?para=<url> redirects there (with ?codigo=, 302 by default); /cadeia/<n> redirects n times, then the guide.
+  // ?para=<url> redirects there (with ?codigo=, 302 by default); /cadeia/<n> redirects n + 1 times, then the guide.
   pages("/redirecionar", ({ res, query }) => {
     const to = query.get("para");
     if (!to) throw new HttpError(400, "Falta o destino.");
