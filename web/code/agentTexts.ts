@@ -6,8 +6,7 @@ export const turnSessionExpiredText = "Sessão expirada. Corre `zazuvedo login` 
 export const turnHttpErrorText = (status: number) => `Erro do Vorn Code (HTTP ${status}).`;
 export const streamErrorFallbackText = "erro do servidor Vorn";
 export const cancelledWaitText = "Cancelado";
-export const omittedImagesText = (count: number) =>
-  `[${count} imagem(ns) omitida(s): este modelo não recebe imagens.]`;
+export const omittedImagesText = (count: number) => `[${count} imagem(ns) omitida(s): este modelo não recebe imagens.]`;
 
 export const cancelledByUserText = "Cancelado pelo utilizador.";
 export const unknownToolText = (name: string) => `Ferramenta desconhecida: ${name}`;

@@ -30,7 +30,8 @@ export function commandReport(out: CommandOutput): string {
 
 export const bashTool: AgentTool = {
   name: "bash",
-  description: "Corre um comando de shell na raiz do projeto (testes, build, git…). Pede confirmação. Timeout de 2 min (máximo 10).",
+  description:
+    "Corre um comando de shell na raiz do projeto (testes, build, git…). Pede confirmação. Timeout de 2 min (máximo 10).",
   parameters: {
     type: "object",
     properties: {

@@ -26,7 +26,10 @@ function reportingPatches(tool: AgentTool, onPatch: (request: ConfirmRequest) =>
 }
 
 /** The nine base tools in the order the model is offered them; the first six change nothing. */
-export function buildCodeTools(onPatch?: (request: ConfirmRequest) => void, fetchOptions?: FetchUrlOptions): AgentTool[] {
+export function buildCodeTools(
+  onPatch?: (request: ConfirmRequest) => void,
+  fetchOptions?: FetchUrlOptions,
+): AgentTool[] {
   const wrap = (tool: AgentTool) => (onPatch ? reportingPatches(tool, onPatch) : tool);
   return [
     readFileTool,

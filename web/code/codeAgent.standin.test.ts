@@ -28,7 +28,13 @@ async function seenBodies(): Promise<Array<{ brand: string; messages: unknown[] 
 }
 
 const client = (token = STANDIN_TOKEN) =>
-  new CodeTurnClient({ baseUrl: `${standin.url}/`, token, brand: "tiska", effort: "low", client: "vadivari-desktop/0 (linux)" });
+  new CodeTurnClient({
+    baseUrl: `${standin.url}/`,
+    token,
+    brand: "tiska",
+    effort: "low",
+    client: "vadivari-desktop/0 (linux)",
+  });
 
 async function collect(iterable: AsyncIterable<TurnChunk>): Promise<TurnChunk[]> {
   const out: TurnChunk[] = [];
@@ -37,7 +43,12 @@ async function collect(iterable: AsyncIterable<TurnChunk>): Promise<TurnChunk[]>
 }
 
 const oneTurn = (c = client()) =>
-  c.turn({ system: "s", messages: [{ role: "user", content: "olá" }], tools: [], signal: new AbortController().signal });
+  c.turn({
+    system: "s",
+    messages: [{ role: "user", content: "olá" }],
+    tools: [],
+    signal: new AbortController().signal,
+  });
 
 describe("the turn client against the stand-in", () => {
   it("assembles text and interleaved tool calls split across frames, leaving the reasoning out", async () => {
@@ -58,7 +69,10 @@ describe("the turn client against the stand-in", () => {
     expect(text).toBe("Vou ver os dois. Depois do fim.");
     expect(chunks.filter((chunk) => chunk.type !== "text")).toEqual([
       { type: "usage", inputTokens: 30, outputTokens: 7 },
-      { type: "tool-call", call: { id: expect.stringMatching(/^call_/) as string, name: "grep", args: { pattern: "-x" } } },
+      {
+        type: "tool-call",
+        call: { id: expect.stringMatching(/^call_/) as string, name: "grep", args: { pattern: "-x" } },
+      },
       { type: "tool-call", call: { id: "a", name: "read_file", args: { path: "ação.md" } } },
     ]);
     const [body] = await seenBodies();
@@ -68,7 +82,11 @@ describe("the turn client against the stand-in", () => {
 
   it("waits out a concurrency refusal and retries", async () => {
     await script([
-      { status: 429, body: { error: { message: "Ocupado.", code: "plan_concurrency" } }, headers: { "retry-after": "0" } },
+      {
+        status: 429,
+        body: { error: { message: "Ocupado.", code: "plan_concurrency" } },
+        headers: { "retry-after": "0" },
+      },
       { text: "agora sim" },
     ]);
     const chunks = await collect(oneTurn());
@@ -78,7 +96,11 @@ describe("the turn client against the stand-in", () => {
 
   it.each<[string, unknown, string]>([
     ["an in-stream error", { text: "a", error: "Modelo indisponível." }, "Modelo indisponível."],
-    ["a cut mid tool call", { toolCalls: [{ name: "bash", arguments: { command: "ls -la /" } }], cutAfterBytes: 150 }, "A ligação à API Vorn caiu a meio da resposta. Tenta novamente."],
+    [
+      "a cut mid tool call",
+      { toolCalls: [{ name: "bash", arguments: { command: "ls -la /" } }], cutAfterBytes: 150 },
+      "A ligação à API Vorn caiu a meio da resposta. Tenta novamente.",
+    ],
     ["another refusal", { status: 503, body: { error: { message: "Em manutenção." } } }, "Em manutenção."],
   ])("%s fails the turn with its text", async (_name, turn, text) => {
     await script(turn);
@@ -107,8 +129,11 @@ describe("the turn client against the stand-in", () => {
     const messages: AgentMessage[] = [{ role: "user", content: "vai" }];
     const events: AgentEvent[] = [];
     const ctx: ToolContext = { cwd: "/p", signal: new AbortController().signal, confirm: () => Promise.resolve(true) };
-    for await (const event of runAgent({ model: client(), tools: [marker], system: "s", messages, ctx })) events.push(event);
-    expect(events).toEqual([{ type: "error", message: "A ligação à API Vorn caiu a meio da resposta. Tenta novamente." }]);
+    for await (const event of runAgent({ model: client(), tools: [marker], system: "s", messages, ctx }))
+      events.push(event);
+    expect(events).toEqual([
+      { type: "error", message: "A ligação à API Vorn caiu a meio da resposta. Tenta novamente." },
+    ]);
     expect(ran).toBe(0);
     expect(messages).toHaveLength(1);
   });
@@ -153,8 +178,14 @@ describe("fetch_url against the stand-in", () => {
 
   const via = (to: string) => `${pages()}/redirecionar?para=${encodeURIComponent(to)}`;
   it.each<[string, string]>([
-    ["http://localhost:9/admin", "URL recusado: localhost é um endereço local ou de uma rede privada, que o Vorn Code não visita."],
-    ["http://10.0.0.7/", "URL recusado: 10.0.0.7 é um endereço local ou de uma rede privada, que o Vorn Code não visita."],
+    [
+      "http://localhost:9/admin",
+      "URL recusado: localhost é um endereço local ou de uma rede privada, que o Vorn Code não visita.",
+    ],
+    [
+      "http://10.0.0.7/",
+      "URL recusado: 10.0.0.7 é um endereço local ou de uma rede privada, que o Vorn Code não visita.",
+    ],
     ["file:///etc/passwd", "Redirecionamento recusado para file:"],
   ])("a redirect to %s is refused without asking", async (to, output) => {
     const { ctx, asked } = ctxFor(true);

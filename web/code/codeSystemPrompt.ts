@@ -20,7 +20,10 @@ export function promptPlatform(platform?: string): string {
 }
 
 /** The coding agent's system text; `tools` is the request's whole tool list, in its order. */
-export function codeSystemPrompt({ cwd, platform, modelLabel }: SystemPromptContext, tools: readonly AgentTool[]): string {
+export function codeSystemPrompt(
+  { cwd, platform, modelLabel }: SystemPromptContext,
+  tools: readonly AgentTool[],
+): string {
   const names = tools.map((tool) => tool.name);
   const has = (...wanted: string[]) => wanted.some((name) => names.includes(name));
   const working = [

@@ -51,7 +51,8 @@ describe("buildCodeTools", () => {
       ["write_file", false],
       ["bash", false],
     ]);
-    for (const t of tools) expect(t.parameters).toMatchObject({ type: "object", properties: expect.any(Object) });
+    for (const t of tools)
+      expect(t.parameters).toMatchObject({ type: "object", properties: expect.any(Object) as unknown });
   });
 });
 
@@ -66,7 +67,10 @@ describe("read_file", () => {
   ])("%s", async (_name, args, output) => {
     setUp({ "a.txt": ten, "vazio.txt": "", "crlf.txt": "a\r\nb" });
     expect(await run("read_file", args)).toEqual({ output });
-    expect(project.callsOf("code_read_file")[0]).toEqual({ root: projectRoot, path: `${projectRoot}/${String(args.path)}` });
+    expect(project.callsOf("code_read_file")[0]).toEqual({
+      root: projectRoot,
+      path: `${projectRoot}/${String(args.path)}`,
+    });
   });
 
   it("reads at most 2000 lines without a limit", async () => {
@@ -192,8 +196,16 @@ describe("edit_file", () => {
     ["twice", { path: "a.txt", old_string: "x", new_string: "y" }, "old_string aparece 2× — torna-o único."],
     ["not at all", { path: "a.txt", old_string: "z", new_string: "y" }, "old_string não encontrado no ficheiro."],
     ["empty", { path: "a.txt", old_string: "", new_string: "y" }, "old_string não pode estar vazio."],
-    ["missing file", { path: "b.txt", old_string: "x", new_string: "y" }, "Erro a editar: No such file or directory (os error 2)"],
-    ["outside", { path: "../a.txt", old_string: "x", new_string: "y" }, "Erro a editar: caminho fora do projeto: ../a.txt"],
+    [
+      "missing file",
+      { path: "b.txt", old_string: "x", new_string: "y" },
+      "Erro a editar: No such file or directory (os error 2)",
+    ],
+    [
+      "outside",
+      { path: "../a.txt", old_string: "x", new_string: "y" },
+      "Erro a editar: caminho fora do projeto: ../a.txt",
+    ],
     ["arguments missing", {}, "old_string não pode estar vazio."],
   ])("an old text found %s asks nothing and writes nothing", async (_name, args, output) => {
     setUp({ "a.txt": "x x" });
@@ -226,7 +238,9 @@ describe("write_file and revertFile", () => {
     setUp(files);
     const ctx = ctxFor();
     const content = "z".repeat(2500);
-    expect(await tool("write_file").run({ path: "novo/b.txt", content }, ctx)).toEqual({ output: "Escrito novo/b.txt." });
+    expect(await tool("write_file").run({ path: "novo/b.txt", content }, ctx)).toEqual({
+      output: "Escrito novo/b.txt.",
+    });
     expect(ctx.asked).toEqual([
       {
         kind: "write",
@@ -279,7 +293,11 @@ describe("bash", () => {
     ["blank", { command: "   " }, "comando vazio"],
     ["missing", {}, "comando vazio"],
     ["destructive", { command: "mkfs.ext4 /dev/sdb1" }, "Comando bloqueado por segurança: destrutivo."],
-    ["outside removal", { command: "cd .. && rm -rf other" }, "Comando bloqueado por segurança: remoção recursiva fora do projeto (other)."],
+    [
+      "outside removal",
+      { command: "cd .. && rm -rf other" },
+      "Comando bloqueado por segurança: remoção recursiva fora do projeto (other).",
+    ],
   ])("a %s command is refused without asking or running", async (_name, args, output) => {
     setUp();
     const ctx = ctxFor();
@@ -291,7 +309,10 @@ describe("bash", () => {
   it("asks with the trimmed command and runs nothing when refused", async () => {
     setUp();
     const ctx = ctxFor(false);
-    expect(await tool("bash").run({ command: "  npm test " }, ctx)).toEqual({ output: "Cancelado pelo utilizador.", isError: true });
+    expect(await tool("bash").run({ command: "  npm test " }, ctx)).toEqual({
+      output: "Cancelado pelo utilizador.",
+      isError: true,
+    });
     expect(ctx.asked).toEqual([{ kind: "bash", summary: "npm test" }]);
     expect(project.commands).toEqual([]);
   });
@@ -328,7 +349,10 @@ describe("bash", () => {
 
   it("a runner failure is named", async () => {
     setUp().runs.push("Comando inválido.");
-    expect(await run("bash", { command: "ls" })).toEqual({ output: "Erro ao executar: Comando inválido.", isError: true });
+    expect(await run("bash", { command: "ls" })).toEqual({
+      output: "Erro ao executar: Comando inválido.",
+      isError: true,
+    });
   });
 });
 
@@ -337,7 +361,12 @@ describe("runCommand", () => {
     setUp();
     const controller = new AbortController();
     controller.abort();
-    expect(await runCommand(projectRoot, "ls", controller.signal)).toEqual({ code: -1, stdout: "", stderr: "", cancelled: true });
+    expect(await runCommand(projectRoot, "ls", controller.signal)).toEqual({
+      code: -1,
+      stdout: "",
+      stderr: "",
+      cancelled: true,
+    });
     expect(nativeCalls()).toEqual([]);
   });
 

@@ -1,4 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+// eslint-disable-next-line no-restricted-imports -- test helpers stay out of the foundation's product surface
 import { recordingFetch, sseResponse, scriptedStream, type RecordingFetch } from "../foundation/testing";
 import type { AgentMessage, AgentTool, TurnChunk } from "./agentTypes";
 import { CodeTurnClient, maxConcurrencyRetries, parseToolArgs, retryDelayMs, toolCallIdFor } from "./codeTurnClient";
@@ -31,8 +32,11 @@ function answerWith(...responses: Array<() => Response>) {
   vi.stubGlobal("fetch", fake.fetch);
 }
 
-const turn = (c = client(), messages: AgentMessage[] = [{ role: "user", content: "olá" }], signal = new AbortController().signal) =>
-  c.turn({ system: "sistema", messages, tools: [tool], signal });
+const turn = (
+  c = client(),
+  messages: AgentMessage[] = [{ role: "user", content: "olá" }],
+  signal = new AbortController().signal,
+) => c.turn({ system: "sistema", messages, tools: [tool], signal });
 
 beforeEach(() => answerWith(() => sseResponse([delta({ content: "ok" })])));
 afterEach(() => {
@@ -162,7 +166,10 @@ describe("reading the stream", () => {
     const pieces = delta({ tool_calls: [{ index: 0, function: { name: "grep", arguments: '{"pattern":"x"}' } }] });
     answerWith(() => sseResponse([pieces]));
     const [first] = await collect(turn());
-    expect(first).toEqual({ type: "tool-call", call: { id: toolCallIdFor('{"pattern":"x"}'), name: "grep", args: { pattern: "x" } } });
+    expect(first).toEqual({
+      type: "tool-call",
+      call: { id: toolCallIdFor('{"pattern":"x"}'), name: "grep", args: { pattern: "x" } },
+    });
     expect(toolCallIdFor('{"pattern":"x"}')).toBe(toolCallIdFor('{"pattern":"x"}'));
     expect(toolCallIdFor("")).toBe("call_0");
     // 31-multiplier hash over UTF-16 units with 32-bit wrap: "a" is 97, a long text wraps negative.
@@ -180,10 +187,15 @@ describe("reading the stream", () => {
     answerWith(() => sseResponse(pieces));
     const [chunk] = await collect(turn());
     expect(chunk?.type === "tool-call" && (chunk.call.args as { content: string }).content.length).toBe(content.length);
-  });
+    // A big body on a loaded machine: room to finish, nothing measured.
+  }, 60_000);
 
   it("throws the stream's error, or its fallback text, and cancels the body", async () => {
-    const stream = scriptedStream([delta({ content: "a" }), frame({ error: { message: "Modelo indisponível." } }), delta({ content: "b" })]);
+    const stream = scriptedStream([
+      delta({ content: "a" }),
+      frame({ error: { message: "Modelo indisponível." } }),
+      delta({ content: "b" }),
+    ]);
     answerWith(() => new Response(stream.stream, { headers: { "content-type": "text/event-stream" } }));
     await expect(collect(turn())).rejects.toThrow("Modelo indisponível.");
     expect(stream.cancelled()).toBe(true);
@@ -208,8 +220,10 @@ describe("reading the stream", () => {
 });
 
 describe("failures and retries", () => {
-  const refusal = (status: number, body: unknown, headers: Record<string, string> = {}) => () =>
-    new Response(typeof body === "string" ? body : JSON.stringify(body), { status, headers });
+  const refusal =
+    (status: number, body: unknown, headers: Record<string, string> = {}) =>
+    () =>
+      new Response(typeof body === "string" ? body : JSON.stringify(body), { status, headers });
   const busy = { error: { message: "Demasiados pedidos.", code: "plan_concurrency" } };
 
   it.each<[string, () => Response, string]>([

@@ -69,8 +69,8 @@ export function retryDelayMs(retryAfter: string | null, now: number = Date.now()
   return Math.min(maxRetryMs, Math.max(minRetryMs, ms));
 }
 
-function abortReason(signal: AbortSignal): unknown {
-  return signal.reason ?? new DOMException(cancelledWaitText, "AbortError");
+function abortReason(signal: AbortSignal): Error {
+  return (signal.reason as Error | undefined) ?? new DOMException(cancelledWaitText, "AbortError");
 }
 
 function waitOrAbort(ms: number, signal: AbortSignal): Promise<void> {
@@ -103,7 +103,7 @@ function wireMessage(message: AgentMessage): WireMessage {
         wire.tool_calls = message.toolCalls.map((call) => ({
           id: call.id,
           type: "function",
-          function: { name: call.name, arguments: JSON.stringify(call.args ?? {}) },
+          function: { name: call.name, arguments: JSON.stringify((call.args as ToolCall["args"] | undefined) ?? {}) },
         }));
       }
       return wire;
@@ -192,7 +192,7 @@ export class CodeTurnClient implements TurnModel {
         response = await fetch(`${this.baseUrl}/api/code/turn`, { method: "POST", headers, body, signal });
       } catch (error) {
         if (signal.aborted) throw error;
-        throw new Error(networkFailureText(errorMessage(error)));
+        throw new Error(networkFailureText(errorMessage(error)), { cause: error });
       }
       if (response.ok && response.body) return response as Response & { body: ReadableStream<Uint8Array> };
       let text = "";
@@ -223,7 +223,7 @@ export class CodeTurnClient implements TurnModel {
           chunk = await reader.read();
         } catch (error) {
           if (signal.aborted) throw error;
-          throw new Error(streamBrokenText);
+          throw new Error(streamBrokenText, { cause: error });
         }
         if (chunk.done) break;
         for (const event of parser.push(decoder.decode(chunk.value, { stream: true }))) {

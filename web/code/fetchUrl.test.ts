@@ -1,4 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
+// eslint-disable-next-line no-restricted-imports -- test helpers stay out of the foundation's product surface
 import { recordingFetch, scriptedStream } from "../foundation/testing";
 import type { ConfirmRequest, ToolContext } from "./agentTypes";
 import { createFetchUrlTool, defaultFetchAllowlist, hostAllowed, htmlToText, isLocalAddress } from "./fetchUrl";
@@ -76,7 +77,7 @@ describe("htmlToText", () => {
     ["<STYLE>p{}</STYLE>a<!-- <p>não</p> -->b", "a b"],
     ["a<br>b<br/>c<br />d", "a\nb\nc\nd"],
     ["<h1>T</h1>\n\n\n\n<li>x</li>", "T\n\n x"],
-    ["&amp;lt; &lt;&gt; &quot;a&quot; &#39;b&#39;&nbsp;c", '< <> "a" \'b\' c'],
+    ["&amp;lt; &lt;&gt; &quot;a&quot; &#39;b&#39;&nbsp;c", "< <> \"a\" 'b' c"],
     ["  <b>a</b> \t <i>b</i>  ", "a b"],
   ])("%j reads %j", (html, text) => {
     expect(htmlToText(html)).toBe(text);
@@ -89,8 +90,14 @@ describe("fetch_url", () => {
     ["file:///etc/passwd", "URL inválido: tem de começar por http:// ou https://"],
     ["docs.test/x", "URL inválido: tem de começar por http:// ou https://"],
     ["https://eu:segredo@docs.test/", "URL inválido: não pode levar credenciais."],
-    ["http://169.254.169.254/latest/meta-data", "URL recusado: 169.254.169.254 é um endereço local ou de uma rede privada, que o Vorn Code não visita."],
-    ["http://[::1]:5432/", "URL recusado: [::1] é um endereço local ou de uma rede privada, que o Vorn Code não visita."],
+    [
+      "http://169.254.169.254/latest/meta-data",
+      "URL recusado: 169.254.169.254 é um endereço local ou de uma rede privada, que o Vorn Code não visita.",
+    ],
+    [
+      "http://[::1]:5432/",
+      "URL recusado: [::1] é um endereço local ou de uma rede privada, que o Vorn Code não visita.",
+    ],
   ])("%s is refused without a request or a question", async (url, output) => {
     const fake = recordingFetch();
     vi.stubGlobal("fetch", fake.fetch);
@@ -115,7 +122,10 @@ describe("fetch_url", () => {
     const fake = recordingFetch(() => new Response("x"));
     vi.stubGlobal("fetch", fake.fetch);
     const { ctx, asked } = ctxFor(false);
-    expect(await tool.run({ url: "https://outro.test/p?q=1" }, ctx)).toEqual({ output: "Cancelado pelo utilizador.", isError: true });
+    expect(await tool.run({ url: "https://outro.test/p?q=1" }, ctx)).toEqual({
+      output: "Cancelado pelo utilizador.",
+      isError: true,
+    });
     expect(asked).toEqual([
       {
         kind: "fetch",
@@ -127,10 +137,22 @@ describe("fetch_url", () => {
   });
 
   it.each<[string, () => Response, string]>([
-    ["an opaque redirect", () => Object.defineProperty(new Response(null), "type", { value: "opaqueredirect" }), "O servidor redirecionou https://docs.test/a para um destino que não se pode verificar aqui. Pede o URL final diretamente."],
+    [
+      "an opaque redirect",
+      () => Object.defineProperty(new Response(null), "type", { value: "opaqueredirect" }),
+      "O servidor redirecionou https://docs.test/a para um destino que não se pode verificar aqui. Pede o URL final diretamente.",
+    ],
     ["a 404", () => new Response("não há", { status: 404 }), "HTTP 404 ao ir buscar https://docs.test/a"],
-    ["a redirect to file:", () => new Response(null, { status: 302, headers: { location: "file:///etc/passwd" } }), "Redirecionamento recusado para file:"],
-    ["a redirect to loopback", () => new Response(null, { status: 301, headers: { location: "http://127.0.0.1:9/admin" } }), "URL recusado: 127.0.0.1 é um endereço local ou de uma rede privada, que o Vorn Code não visita."],
+    [
+      "a redirect to file:",
+      () => new Response(null, { status: 302, headers: { location: "file:///etc/passwd" } }),
+      "Redirecionamento recusado para file:",
+    ],
+    [
+      "a redirect to loopback",
+      () => new Response(null, { status: 301, headers: { location: "http://127.0.0.1:9/admin" } }),
+      "URL recusado: 127.0.0.1 é um endereço local ou de uma rede privada, que o Vorn Code não visita.",
+    ],
   ])("%s is an error", async (_name, answer, output) => {
     vi.stubGlobal("fetch", recordingFetch(answer).fetch);
     expect(await tool.run({ url: "https://docs.test/a" }, ctxFor().ctx)).toEqual({ output, isError: true });
@@ -164,7 +186,11 @@ describe("fetch_url", () => {
   it("the user's time to answer counts toward the 20 seconds; an abort of the run says Cancelado.", async () => {
     vi.useFakeTimers();
     vi.stubGlobal("fetch", recordingFetch().fetch);
-    const slow: ToolContext = { cwd: "/p", signal: new AbortController().signal, confirm: () => new Promise(() => undefined) };
+    const slow: ToolContext = {
+      cwd: "/p",
+      signal: new AbortController().signal,
+      confirm: () => new Promise(() => undefined),
+    };
     const waiting = tool.run({ url: "https://outro.test/" }, slow);
     await vi.advanceTimersByTimeAsync(20_000);
     expect(await waiting).toEqual({ output: "Erro a ir buscar o URL: O pedido demorou demasiado.", isError: true });

@@ -19,7 +19,7 @@ async function call<T>(command: string, args: Record<string, unknown>): Promise<
   try {
     return await invoke<T>(command, args);
   } catch (error) {
-    throw new Error(errorMessage(error));
+    throw new Error(errorMessage(error), { cause: error });
   }
 }
 
@@ -29,8 +29,8 @@ export async function readProjectFile(root: string, path: string): Promise<strin
   return text;
 }
 
-export function writeProjectFile(root: string, path: string, contents: string): Promise<void> {
-  return call<void>("code_write_file", { root, path, contents });
+export async function writeProjectFile(root: string, path: string, contents: string): Promise<void> {
+  await call<unknown>("code_write_file", { root, path, contents });
 }
 
 export async function listProjectDir(root: string, path: string): Promise<DirEntry[]> {
@@ -51,8 +51,8 @@ export function runProjectCommand(args: {
   return call<CommandOutput>("code_run_command", args);
 }
 
-export function cancelProjectCommand(runId: string): Promise<void> {
-  return call<void>("code_cancel_command", { runId });
+export async function cancelProjectCommand(runId: string): Promise<void> {
+  await call<unknown>("code_cancel_command", { runId });
 }
 
 export function pickProject(suggested?: string | null): Promise<string | null> {
@@ -80,7 +80,7 @@ export async function ensureProjectApproved(folder: string): Promise<boolean> {
 
 export async function forgetProject(folder: string): Promise<void> {
   try {
-    await call<void>("code_forget_project", { root: folder });
+    await call<unknown>("code_forget_project", { root: folder });
   } catch {
     // Forgetting is best effort.
   }

@@ -17,11 +17,22 @@ function echoTool(name = "echo", run?: AgentTool["run"]): AgentTool {
   };
 }
 
-async function runAll(turns: ScriptedTurn[], tools: AgentTool[], options: { maxSteps?: number; ctx?: ToolContext } = {}) {
+async function runAll(
+  turns: ScriptedTurn[],
+  tools: AgentTool[],
+  options: { maxSteps?: number; ctx?: ToolContext } = {},
+) {
   const model = scriptedModel(turns);
   const messages: AgentMessage[] = [{ role: "user", content: "faz" }];
   const events: AgentEvent[] = [];
-  for await (const event of runAgent({ model, tools, system: "s", messages, ctx: options.ctx ?? ctxWith(), ...options })) {
+  for await (const event of runAgent({
+    model,
+    tools,
+    system: "s",
+    messages,
+    ctx: options.ctx ?? ctxWith(),
+    ...options,
+  })) {
     events.push(event);
   }
   return { events, messages, model };
@@ -41,7 +52,10 @@ function expectAnsweredCalls(messages: AgentMessage[]) {
 describe("runAgent", () => {
   it("runs the asked tools in order between turns and ends with turn-end", async () => {
     const { events, messages, model } = await runAll(
-      [{ text: "vou ", usage: [5, 2], calls: [call("1", "echo", { a: 1 }), call("2", "echo", { b: 2 })] }, { text: "pronto" }],
+      [
+        { text: "vou ", usage: [5, 2], calls: [call("1", "echo", { a: 1 }), call("2", "echo", { b: 2 })] },
+        { text: "pronto" },
+      ],
       [echoTool()],
     );
     expect(types(events)).toEqual([
@@ -78,7 +92,9 @@ describe("runAgent", () => {
 
   it("of two tools with one name the later wins; images and the error mark reach the tool message", async () => {
     const image = { mimeType: "image/png", data: "AA" };
-    const later = echoTool("dup", () => Promise.resolve<ToolResult>({ output: "segunda", isError: true, images: [image] }));
+    const later = echoTool("dup", () =>
+      Promise.resolve<ToolResult>({ output: "segunda", isError: true, images: [image] }),
+    );
     const { messages } = await runAll([{ calls: [call("d", "dup")] }], [echoTool("dup"), later]);
     expect(messages[2]).toEqual({ role: "tool", toolCallId: "d", content: "segunda", isError: true, images: [image] });
   });
@@ -96,7 +112,10 @@ describe("runAgent", () => {
   });
 
   it("a failed turn ends with its message and leaves no assistant message", async () => {
-    const { events, messages } = await runAll([{ calls: [call("1", "echo")] }, { fail: "Erro do Vorn Code (HTTP 500)." }], [echoTool()]);
+    const { events, messages } = await runAll(
+      [{ calls: [call("1", "echo")] }, { fail: "Erro do Vorn Code (HTTP 500)." }],
+      [echoTool()],
+    );
     expect(events.at(-1)).toEqual({ type: "error", message: "Erro do Vorn Code (HTTP 500)." });
     expect(messages.at(-1)?.role).toBe("tool");
     expectAnsweredCalls(messages);
@@ -145,7 +164,11 @@ describe("runAgent", () => {
 
 describe("runTool", () => {
   it("turns a thrown plain string into an error result", async () => {
+    // eslint-disable-next-line @typescript-eslint/prefer-promise-reject-errors -- the shell rejects with plain strings
     const tool = echoTool("t", () => Promise.reject("texto do shell"));
-    expect(await runTool(tool, call("1", "t"), ctxWith())).toEqual({ output: "Erro na ferramenta: texto do shell", isError: true });
+    expect(await runTool(tool, call("1", "t"), ctxWith())).toEqual({
+      output: "Erro na ferramenta: texto do shell",
+      isError: true,
+    });
   });
 });

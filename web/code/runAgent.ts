@@ -1,4 +1,12 @@
-import type { AgentEvent, AgentMessage, AgentRunOptions, AgentTool, ToolCall, ToolContext, ToolResult } from "./agentTypes";
+import type {
+  AgentEvent,
+  AgentMessage,
+  AgentRunOptions,
+  AgentTool,
+  ToolCall,
+  ToolContext,
+  ToolResult,
+} from "./agentTypes";
 import { cancelledByUserText, stepLimitText, toolFailedText, unknownToolText } from "./agentTexts";
 import { errorMessage } from "./errorMessage";
 
@@ -28,11 +36,13 @@ function toolMessage(callId: string, result: ToolResult): AgentMessage {
 export async function* runAgent(options: AgentRunOptions): AsyncGenerator<AgentEvent> {
   const { model, tools, system, messages, ctx } = options;
   const maxSteps = options.maxSteps ?? defaultMaxSteps;
+  // Read afresh each time: a tool or the caller may abort while the loop waits.
+  const aborted = () => ctx.signal.aborted;
   const byName = new Map<string, AgentTool>();
   for (const tool of tools) byName.set(tool.name, tool);
 
   for (let step = 0; step < maxSteps; step++) {
-    if (ctx.signal.aborted) {
+    if (aborted()) {
       yield { type: "aborted" };
       return;
     }
@@ -51,20 +61,22 @@ export async function* runAgent(options: AgentRunOptions): AsyncGenerator<AgentE
         }
       }
     } catch (error) {
-      pending.push(ctx.signal.aborted ? { type: "aborted" } : { type: "error", message: errorMessage(error) });
+      pending.push(aborted() ? { type: "aborted" } : { type: "error", message: errorMessage(error) });
     }
     if (pending.length > 0) {
       yield* pending;
       return;
     }
 
-    messages.push(calls.length > 0 ? { role: "assistant", content: text, toolCalls: calls } : { role: "assistant", content: text });
+    messages.push(
+      calls.length > 0 ? { role: "assistant", content: text, toolCalls: calls } : { role: "assistant", content: text },
+    );
     if (calls.length === 0) {
       yield { type: "turn-end" };
       return;
     }
     for (const [index, call] of calls.entries()) {
-      if (ctx.signal.aborted) {
+      if (aborted()) {
         for (const rest of calls.slice(index)) {
           messages.push({ role: "tool", toolCallId: rest.id, content: cancelledByUserText, isError: true });
         }

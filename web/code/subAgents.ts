@@ -88,7 +88,13 @@ export async function runSubAgent(
   let type: SubAgentType | undefined;
   if (request.subagent_type !== undefined && request.subagent_type !== "") {
     type = options.agents.find((candidate) => candidate.name === request.subagent_type);
-    if (!type) return failure(unknownSubAgentText(request.subagent_type, options.agents.map((agent) => agent.name)));
+    if (!type)
+      return failure(
+        unknownSubAgentText(
+          request.subagent_type,
+          options.agents.map((agent) => agent.name),
+        ),
+      );
   }
   if (ctx.signal.aborted) return failure(subAgentCancelledText);
   if (options.budget) {
@@ -99,6 +105,8 @@ export async function runSubAgent(
 
   const controller = new AbortController();
   const onParentAbort = () => controller.abort(ctx.signal.reason);
+  // Read afresh each time: the stop button or the whole request may abort while the run waits.
+  const stopped = () => controller.signal.aborted;
   ctx.signal.addEventListener("abort", onParentAbort, { once: true });
   const started = Date.now();
   const progress: SubAgentProgress = {
@@ -124,7 +132,7 @@ export async function runSubAgent(
   try {
     options.onControl?.(progress.id, () => controller.abort());
     report();
-    if (controller.signal.aborted) return end("cancelled", subAgentCancelledText);
+    if (stopped()) return end("cancelled", subAgentCancelledText);
     let answer = "";
     const run = runAgent({
       model: options.model,
@@ -135,7 +143,7 @@ export async function runSubAgent(
       maxSteps: clamp(options.maxSteps ?? 20, 1, 30),
     });
     for await (const event of run) {
-      if (controller.signal.aborted) return end("cancelled", subAgentCancelledText);
+      if (stopped()) return end("cancelled", subAgentCancelledText);
       switch (event.type) {
         case "assistant-text":
           answer += event.text;
@@ -164,9 +172,7 @@ export async function runSubAgent(
     }
     return end("completed", answer.trim() || noFinalTextText);
   } catch (error) {
-    return controller.signal.aborted
-      ? end("cancelled", subAgentCancelledText)
-      : end("failed", subAgentFailedText(errorMessage(error)));
+    return stopped() ? end("cancelled", subAgentCancelledText) : end("failed", subAgentFailedText(errorMessage(error)));
   } finally {
     ctx.signal.removeEventListener("abort", onParentAbort);
     options.onControl?.(progress.id, undefined);
@@ -322,7 +328,11 @@ export function createVerifyTool(options: SubAgentOptions): AgentTool {
       const refuted = votes.filter((vote) => vote === "refutada").length;
       const verdict = confirmed > voters / 2 ? "CONFIRMADA" : refuted > voters / 2 ? "REFUTADA" : "INCONCLUSIVA";
       const lines = results.map((result, k) => {
-        const last = result.output.split("\n").filter((line) => line.trim() !== "").at(-1) ?? "";
+        const last =
+          result.output
+            .split("\n")
+            .filter((line) => line.trim() !== "")
+            .at(-1) ?? "";
         return scepticLine(k + 1, cutText(last, scepticLineChars));
       });
       return { output: [verdictText(verdict, confirmed, refuted, voters), ...lines].join("\n") };

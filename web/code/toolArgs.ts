@@ -6,8 +6,10 @@ export function textArg(args: Record<string, unknown>, key: string): string {
   const value = args[key];
   if (value === undefined || value === null) return "";
   if (typeof value === "string") return value;
+  if (typeof value === "number" || typeof value === "boolean" || typeof value === "bigint") return String(value);
   try {
-    return typeof value === "object" ? JSON.stringify(value) : String(value as string | number | boolean);
+    // Objects and arrays, as the JSON arguments give them.
+    return typeof value === "object" ? JSON.stringify(value) : "";
   } catch {
     return "";
   }
