@@ -40,7 +40,11 @@ async function bundlePageAgent(serviceUrl) {
     configFile: false,
     root: join(repoRoot, "web"),
     logLevel: "silent",
-    define: { __VADIVARI_SERVICE_URL__: JSON.stringify(serviceUrl) },
+    // Library builds leave process.env alone; the page has no process.
+    define: {
+      __VADIVARI_SERVICE_URL__: JSON.stringify(serviceUrl),
+      "process.env.NODE_ENV": JSON.stringify("production"),
+    },
     build: {
       write: false,
       minify: false,
