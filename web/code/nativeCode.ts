@@ -1,6 +1,7 @@
 // The web side of the shell's Vorn Code commands. Every rejection becomes an Error carrying the shell's text.
 import { invoke } from "../foundation";
 import { errorMessage } from "./errorMessage";
+import { unexpectedListingText, unexpectedReadText } from "./toolTexts";
 
 export interface DirEntry {
   name: string;
@@ -25,7 +26,7 @@ async function call<T>(command: string, args: Record<string, unknown>): Promise<
 
 export async function readProjectFile(root: string, path: string): Promise<string> {
   const text = await call<unknown>("code_read_file", { root, path });
-  if (typeof text !== "string") throw new Error("Resposta inesperada ao ler o ficheiro.");
+  if (typeof text !== "string") throw new Error(unexpectedReadText);
   return text;
 }
 
@@ -35,7 +36,7 @@ export async function writeProjectFile(root: string, path: string, contents: str
 
 export async function listProjectDir(root: string, path: string): Promise<DirEntry[]> {
   const entries = await call<unknown>("code_list_dir", { root, path });
-  if (!Array.isArray(entries)) throw new Error("Resposta inesperada ao listar a pasta.");
+  if (!Array.isArray(entries)) throw new Error(unexpectedListingText);
   return entries.filter(
     (entry): entry is DirEntry =>
       typeof entry === "object" && entry !== null && typeof (entry as DirEntry).name === "string",

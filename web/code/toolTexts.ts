@@ -4,6 +4,9 @@ export const invalidPathText = "Caminho inválido.";
 export const invalidWindowsPathText = "Caminho Windows inválido.";
 export const outsideProjectText = (path: string) => `caminho fora do projeto: ${path}`;
 
+export const unexpectedReadText = "Resposta inesperada ao ler o ficheiro.";
+export const unexpectedListingText = "Resposta inesperada ao listar a pasta.";
+
 export const readFailedText = (message: string) => `Erro a ler: ${message}`;
 export const emptyFileText = "(ficheiro vazio)";
 export const genericFailedText = (message: string) => `Erro: ${message}`;
