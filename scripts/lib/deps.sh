@@ -11,6 +11,8 @@ VADIVARI_APT_PACKAGES=(
   chromium webkit2gtk-driver fonts-dejavu-core
   # the path-confinement fuzzer (libFuzzer comes with clang)
   clang-14 libclang-rt-14-dev
+  # the coding agent's searches in a Git project, and their tests
+  git
   # updater signatures cross-check, screenshots
   minisign imagemagick
 )

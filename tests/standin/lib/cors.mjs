@@ -5,7 +5,8 @@ const appOrigin = "vadivari://localhost";
 const loopbackOrigin = /^http:\/\/(127\.0\.0\.1|localhost)(:\d{1,5})?$/;
 
 export const allowedMethods = "GET, POST, PATCH, PUT, DELETE, OPTIONS";
-export const allowedHeaders = "authorization, content-type, x-vorn-client, accept, last-event-id";
+// user-agent: the fetch tool of Vorn Code names itself on the pages it reads.
+export const allowedHeaders = "authorization, content-type, x-vorn-client, accept, last-event-id, user-agent";
 export const exposedHeaders =
   "x-conversation-id, x-message-id, x-audio-format, x-sample-rate, content-disposition, retry-after";
 
