@@ -95,7 +95,7 @@ describe("LiveBrowserView", () => {
     render(<LiveBrowserView taskId="t1" api={live.api} />);
     expect(screen.getByRole("status").textContent).toBe("A ligar…");
     expect(screen.getByText("À espera da primeira imagem…")).toBeTruthy();
-    expect((screen.getByRole("button", { name: "Assumir o controlo" }) as HTMLButtonElement).disabled).toBe(true);
+    expect(screen.getByRole<HTMLButtonElement>("button", { name: "Assumir o controlo" }).disabled).toBe(true);
     await live.stream.push({ t: "estado", estado: { controlador: "agente", pedido: { motivo: "Iniciar sessão" } } });
     await live.stream.push(frame);
     expect(screen.getAllByRole("status")[0]?.textContent).toBe("Ao vivo · O agente está a controlar");
