@@ -100,3 +100,72 @@ export type { CronInput } from "./cron/nextRun";
 export { describeCron } from "./cron/describeCron";
 export { DEFAULT_MIN_INTERVAL_MIN, schedulePreview } from "./cron/schedulePreview";
 export type { SchedulePreview } from "./cron/schedulePreview";
+
+// Cards.
+export { riskLabels } from "./cards/cardTexts";
+export { actionPhrase } from "./cards/actionPhrase";
+export { approvalView, deadlineText } from "./cards/approvalView";
+export type { ApprovalView } from "./cards/approvalView";
+export { revisedPlanText } from "./cards/revisedPlanText";
+export { ApprovalCard } from "./cards/ApprovalCard";
+export type { ApprovalCardProps, ApprovalDecision } from "./cards/ApprovalCard";
+export { ConnectorCallView } from "./cards/ConnectorCallView";
+export { MaskedJsonView } from "./cards/MaskedJsonView";
+export { QuestionCard } from "./cards/QuestionCard";
+export { PlanReview } from "./cards/PlanReview";
+
+// Activity and files.
+export { stepLine } from "./activity/stepLine";
+export type { StepIcon, StepLine } from "./activity/stepLine";
+export { shortCommand, shortDuration } from "./activity/activityFormat";
+export { readSubAgents } from "./activity/readSubAgents";
+export type { WorkSubAgent } from "./activity/readSubAgents";
+export { auditLine } from "./activity/auditLine";
+export { httpUrl } from "./activity/httpUrl";
+export { StepLines } from "./activity/StepLines";
+export type { NumberedStepLine, StepLinesProps } from "./activity/StepLines";
+export { StepDataView } from "./activity/StepDataView";
+export { Favicon } from "./activity/Favicon";
+export { PlanList } from "./activity/PlanList";
+export { SubAgentList } from "./activity/SubAgentList";
+export { AuditLog } from "./activity/AuditLog";
+export { fileFromEvent } from "./files/fileFromEvent";
+export { readWorkFile } from "./files/readWorkFile";
+export {
+  canPreview,
+  fileTypeLabel,
+  formatFileSize,
+  isPreviewImage,
+  librarySaveable,
+  mimeLabels,
+} from "./files/fileKinds";
+export { FileList } from "./files/FileList";
+export type { FileListProps } from "./files/FileList";
+export { FilePreview } from "./files/FilePreview";
+export type { WorkFilesApi } from "./files/workFilesApi";
+
+// Live browser.
+export { liveStateLabels } from "./live/liveTexts";
+export type { LiveConnection, ThumbState } from "./live/liveTexts";
+export { framePoint, drawnRect, keyCommand, textInputs } from "./live/liveInput";
+export { InputQueue } from "./live/InputQueue";
+export { liveRetryDelay } from "./live/liveCadence";
+export { runLiveConnection } from "./live/runLiveConnection";
+export { LiveBrowserView } from "./live/LiveBrowserView";
+export type { LiveBrowserViewProps } from "./live/LiveBrowserView";
+export { ReplayViewer } from "./live/ReplayViewer";
+export { ReplayPanel } from "./live/ReplayPanel";
+export { BrowserThumb } from "./live/BrowserThumb";
+export { TaskViewer } from "./live/TaskViewer";
+export type { LiveApi, ReplayApi } from "./live/liveApi";
+
+// Task view logic.
+export { emptyEventLog, mergeEvents } from "./view/mergeEvents";
+export type { EventLog } from "./view/mergeEvents";
+export { deriveTaskView } from "./view/deriveTaskView";
+export type { Attention, TaskView, TaskViewInput } from "./view/deriveTaskView";
+export { asksForReread, runEventStream, streamRoundDelay } from "./view/runEventStream";
+export type { EventStreamSource } from "./view/runEventStream";
+export { debouncedReread, REREAD_DELAY_MS } from "./view/debouncedReread";
+export { isTyping, taskViewShortcut } from "./view/taskViewShortcut";
+export type { TaskViewShortcut } from "./view/taskViewShortcut";

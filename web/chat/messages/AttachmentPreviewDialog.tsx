@@ -27,6 +27,8 @@ export function AttachmentPreviewDialog({
 }: AttachmentPreviewDialogProps) {
   const dialog = useRef<HTMLDialogElement>(null);
   const [actualSize, setActualSize] = useState(false);
+  // The shell opens no new windows, so a PDF is shown here, in a frame of its blob.
+  const [pdfShown, setPdfShown] = useState(false);
   const image = isImageItem(item);
   const extension = extensionLabel(item.name);
 
@@ -83,6 +85,8 @@ export function AttachmentPreviewDialog({
         }
       />
     );
+  } else if (pdfShown && file.pdf && file.url) {
+    stage = <iframe className="vn-attachment-pdf" src={file.url} title={`PDF ${item.name}`} />;
   } else {
     stage = (
       <div className="vn-attachment-empty">
@@ -90,9 +94,9 @@ export function AttachmentPreviewDialog({
         <strong>{item.name}</strong>
         <span>{extension}</span>
         {file.pdf && file.url ? (
-          <a href={file.url} target="_blank" rel="noopener noreferrer">
+          <button type="button" onClick={() => setPdfShown(true)}>
             <ExternalLink size={15} aria-hidden="true" /> Abrir PDF
-          </a>
+          </button>
         ) : null}
         <a href={file.url ?? "#"} download={item.name} onClick={onDownload}>
           <Download size={15} aria-hidden="true" /> Descarregar ficheiro

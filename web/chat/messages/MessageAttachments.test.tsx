@@ -85,7 +85,9 @@ describe("message attachments", () => {
     await settle();
     expect(client.fileCalls).toHaveLength(1);
     expect(screen.getByRole("dialog", { name: "Pré-visualização de contrato.pdf" })).toBeTruthy();
-    expect((await screen.findByRole("link", { name: "Abrir PDF" })).getAttribute("href")).toBe("blob:f1");
+    // The PDF opens inside the dialog: the shell refuses new windows.
+    fireEvent.click(await screen.findByRole("button", { name: "Abrir PDF" }));
+    expect(screen.getByTitle("PDF contrato.pdf").getAttribute("src")).toBe("blob:f1");
   });
 
   it("offers a file that only claims to be a PDF for download, not as a PDF", async () => {
@@ -95,7 +97,7 @@ describe("message attachments", () => {
     fireEvent.click(screen.getByRole("button", { name: "Abrir contrato.pdf" }));
     // The stage's own download link appears once the file is read.
     expect((await screen.findByText("Descarregar ficheiro")).tagName).toBe("A");
-    expect(screen.queryByRole("link", { name: "Abrir PDF" })).toBeNull();
+    expect(screen.queryByRole("button", { name: "Abrir PDF" })).toBeNull();
   });
 
   it("saves through the app's save dialog, one save at a time", async () => {

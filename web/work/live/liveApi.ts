@@ -1,0 +1,12 @@
+import type { LiveCommand, ReplayKeyframe } from "../records";
+
+/** What the live views need of the service's `workLive` member (the API client's own member fits it). */
+export interface LiveApi {
+  readonly connect: (taskId: string, signal?: AbortSignal) => AsyncIterable<unknown>;
+  readonly command: (taskId: string, command: LiveCommand) => Promise<unknown>;
+}
+
+export interface ReplayApi {
+  readonly keyframes: (taskId: string) => Promise<readonly ReplayKeyframe[]>;
+  readonly keyframe: (taskId: string, seq: number) => Promise<Blob>;
+}
