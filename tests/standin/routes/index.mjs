@@ -5,7 +5,8 @@ import * as auth from "./auth.mjs";
 import * as chat from "./chat.mjs";
 import * as control from "./control.mjs";
 import * as conversations from "./conversations.mjs";
+import * as settings from "./settings.mjs";
 import * as updates from "./updates.mjs";
 import * as work from "./work.mjs";
 
-export const routeModules = [control, account, auth, chat, conversations, work, updates];
+export const routeModules = [control, account, auth, chat, conversations, settings, work, updates];
