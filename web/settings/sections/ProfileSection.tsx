@@ -11,7 +11,7 @@ export function ProfileSection({ context }: { context: SectionContext }) {
     <>
       <div className="vn-preference-row" data-definicao="general.cabecalho">
         <span>
-          <strong>{user.name ?? "Sem nome definido"}</strong>
+          <strong>{user.name !== null && user.name.trim() !== "" ? user.name : "Sem nome definido"}</strong>
           <small>{user.email}</small>
         </span>
         <span className="vn-profile-avatar" aria-hidden="true">
