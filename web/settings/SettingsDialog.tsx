@@ -1,5 +1,5 @@
 import { Check } from "lucide-react";
-import { useCallback, useMemo, useState } from "react";
+import { useCallback, useState } from "react";
 import { ToastViewport, appVersion, gestorDeAtualizacoes, openUrl, type GestorDeAtualizacoes } from "../foundation";
 import { readCodePreferences, type CodePreferences } from "../code/codePreferences";
 import { desktopSettingsItems } from "./catalogue";
@@ -90,36 +90,21 @@ export function SettingsDialog({
     [onOpenWeb],
   );
 
-  const context: SectionContext = useMemo(
-    () => ({
-      account,
-      user,
-      hasPassword,
-      emailVerified,
-      onUnauthorized,
-      onOpenWeb,
-      openLink,
-      openConversation: (id: string) => {
-        onClose();
-        onOpenConversation(id);
-      },
-      onConversationsChanged,
-      atualizacoes: gestor,
-    }),
-    [
-      account,
-      user,
-      hasPassword,
-      emailVerified,
-      onUnauthorized,
-      onOpenWeb,
-      openLink,
-      onClose,
-      onOpenConversation,
-      onConversationsChanged,
-      gestor,
-    ],
-  );
+  const context: SectionContext = {
+    account,
+    user,
+    hasPassword,
+    emailVerified,
+    onUnauthorized,
+    onOpenWeb,
+    openLink,
+    openConversation: (id: string) => {
+      onClose();
+      onOpenConversation(id);
+    },
+    onConversationsChanged,
+    atualizacoes: gestor,
+  };
 
   const content = sectionContent(active, context, open, code, setCode);
   const { status } = account;
