@@ -104,8 +104,9 @@ export function PreferencesShell({
           </div>
           <label className="vn-preferences-search">
             <Search size={17} aria-hidden="true" />
+            {/* A plain text field: WebKit keeps Escape for a search field, and Escape must close the dialog. */}
             <input
-              type="search"
+              type="text"
               value={search}
               placeholder={settingsTexts.searchPlaceholder}
               aria-label={settingsTexts.searchName}

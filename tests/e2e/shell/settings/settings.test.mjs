@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { STANDIN_TOKEN } from "../../../standin/server.mjs";
 import { accountOf } from "../../../standin/routes/settings.mjs";
-import { clearField, reloadPage, typeInto } from "../chat/chatThread.mjs";
+import { reloadPage, typeInto } from "../chat/chatThread.mjs";
 import { createSandbox } from "../lib/sandbox.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
 import { launchApp, waitFor } from "../lib/webdriver.mjs";
@@ -69,6 +69,19 @@ async function pressSection(label) {
   throw new Error(`no section button "${label}"`);
 }
 
+/** Presses the first element matching `selector` that can be pressed. */
+async function clickVisible(selector) {
+  for (const element of await app.findAll(selector)) {
+    try {
+      await app.click(element);
+      return;
+    } catch (error) {
+      if (error.error !== "element not interactable") throw error;
+    }
+  }
+  throw new Error(`nothing to press matches ${selector}`);
+}
+
 /** The page's colours and the native theme, as the window shows them. */
 async function look() {
   const page = await app.execute(`
@@ -113,7 +126,7 @@ describe("the settings dialog in the real program", { timeout: 240_000 }, () => 
       message: "the loaded profile",
     });
     const loads = standin.log.slice(from).filter((entry) => entry.method === "GET");
-    for (const path of ["/api/settings", "/api/usage", "/api/account/connections", "/api/models"]) {
+    for (const path of ["/api/settings", "/api/usage?period=month", "/api/account/connections", "/api/models"]) {
       const sent = loads.filter((entry) => entry.path === path);
       assert.equal(sent.length, 1, path);
       assert.equal(sent[0].headers.authorization, `Bearer ${STANDIN_TOKEN}`);
@@ -128,7 +141,8 @@ describe("the settings dialog in the real program", { timeout: 240_000 }, () => 
     assert.deepEqual(state.list, ["A tua conta", "Conta", "Segurança", "Utilização", "Os teus dados"]);
     assert.equal(state.title, "Perfil", "the search only filters the list");
     await app.screenshot("settings-search-conta");
-    await clearField(app, search);
+    // Backspaces, as a person clears it: the input events reach the page.
+    await typeInto(app, search, "\uE003".repeat("conta".length));
     await waitForDialog((s) => s.list.length === 16, "the whole list again");
   });
 
@@ -189,16 +203,12 @@ describe("the settings dialog in the real program", { timeout: 240_000 }, () => 
 
   step('a "/settings#…" route opens the dialog on the section it names', async () => {
     // The library page's account menu leads there through the route "/settings#account".
-    let library = null;
-    for (const button of await app.findAll(".vn-sidebar button")) {
-      if ((await app.text(button)).trim() === "Biblioteca") library = button;
-    }
-    assert.ok(library, "the sidebar's library entry");
+    const library = await app.find('button.vn-nav-item[title="Biblioteca"]');
     await app.click(library);
     await app.waitForElement(".vn-app-frame", { timeoutMs: 15_000 });
-    const menu = await app.find('button[aria-haspopup="menu"][aria-label^="Abrir menu da conta"]');
-    await app.click(menu);
-    await app.click(await app.find(".vn-usermenu-header"));
+    // The hidden coding screen keeps a menu of its own; the page's is the one that can be pressed.
+    await clickVisible('button[aria-haspopup="menu"][aria-label^="Abrir menu da conta"]');
+    await clickVisible(".vn-usermenu-header");
     const state = await waitForDialog((s) => s.open, "the dialog opened by the route");
     assert.equal(state.title, "Conta");
     await app.screenshot("settings-route-account");
