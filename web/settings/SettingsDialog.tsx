@@ -15,6 +15,7 @@ import { DataSection } from "./sections/DataSection";
 import { HelpRows } from "./sections/HelpRows";
 import { PersonalizationSection } from "./sections/PersonalizationSection";
 import { ProfileSection } from "./sections/ProfileSection";
+import type { SecuritySummary } from "./securitySummary";
 import { SecuritySection } from "./sections/SecuritySection";
 import { UsageSection } from "./sections/UsageSection";
 import { SaveBar } from "./SaveBar";
@@ -60,6 +61,7 @@ export function SettingsDialog({
   const [openedOnce, setOpenedOnce] = useState(false);
   const [seen, setSeen] = useState({ open: false, section });
   const [code, setCode] = useState<CodePreferences>(readCodePreferences);
+  const [security, setSecurity] = useState<SecuritySummary | null>(null);
   const [gestor] = useState(() => atualizacoes ?? gestorDeAtualizacoes(appVersion));
   const account = useSettingsAccount({ serverUrl, token, openedOnce, onUnauthorized });
   const { setStatus } = account;
@@ -106,7 +108,7 @@ export function SettingsDialog({
     atualizacoes: gestor,
   };
 
-  const content = sectionContent(active, context, open, code, setCode);
+  const content = sectionContent(active, context, open, { code, setCode, security, setSecurity });
   const { status } = account;
 
   return (
@@ -154,13 +156,14 @@ export function SettingsDialog({
   );
 }
 
-function sectionContent(
-  active: string,
-  context: SectionContext,
-  open: boolean,
-  code: CodePreferences,
-  setCode: (code: CodePreferences) => void,
-) {
+type DialogState = {
+  code: CodePreferences;
+  setCode: (code: CodePreferences) => void;
+  security: SecuritySummary | null;
+  setSecurity: (summary: SecuritySummary) => void;
+};
+
+function sectionContent(active: string, context: SectionContext, open: boolean, state: DialogState) {
   switch (active) {
     case "general":
       return <ProfileSection context={context} />;
@@ -171,7 +174,15 @@ function sectionContent(
     case "account":
       return <AccountSection context={context} />;
     case "seguranca":
-      return <SecuritySection pedir={context.account.authed} open={open} onOpenWeb={context.onOpenWeb} />;
+      return (
+        <SecuritySection
+          pedir={context.account.authed}
+          open={open}
+          onOpenWeb={context.onOpenWeb}
+          summary={state.security}
+          setSummary={state.setSecurity}
+        />
+      );
     case "usage":
       return <UsageSection context={context} />;
     case "data":
@@ -181,8 +192,8 @@ function sectionContent(
     case "app":
       return (
         <AppSection
-          code={code}
-          setCode={setCode}
+          code={state.code}
+          setCode={state.setCode}
           setStatus={context.account.setStatus}
           atualizacoes={context.atualizacoes}
           onOpenWeb={context.onOpenWeb}

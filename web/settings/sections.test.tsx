@@ -256,6 +256,17 @@ describe("Segurança", () => {
     expect(onUnauthorized).not.toHaveBeenCalled();
   });
 
+  it("shows the last visit's counts until the new ones are there", async () => {
+    render(<SettingsDialog {...props({ section: "seguranca" })} />);
+    await waitFor(() => expect(value("seguranca.sessoes")).toBe("5 sessões ›"));
+    fireEvent.click(screen.getByRole("button", { name: /Utilização/ }));
+    const release = service.hold("GET /api/seguranca/sessoes");
+    fireEvent.click(screen.getByRole("button", { name: /Segurança/ }));
+    expect(value("seguranca.sessoes")).toBe("5 sessões ›");
+    await act(async () => release(Response.json({ sessoes: [1], aparelhos: [] })));
+    await waitFor(() => expect(value("seguranca.sessoes")).toBe("1 sessão ›"));
+  });
+
   it("drops answers that come after the section was left", async () => {
     const release = service.hold("GET /api/seguranca");
     render(<SettingsDialog {...props({ section: "seguranca" })} />);

@@ -1,5 +1,5 @@
 import { ShieldCheck } from "lucide-react";
-import { useEffect, useState } from "react";
+import { useEffect } from "react";
 import { jsonOf, type Pedir } from "../settingsData";
 import { countWording, summariseSecurity, twoStepWording, type SecuritySummary } from "../securitySummary";
 import { SettingsLinkValueRow } from "../rows/SettingsLinkValueRow";
@@ -15,17 +15,20 @@ async function answerOf(pedir: Pedir, path: string): Promise<unknown> {
   }
 }
 
+/** The dialog keeps the summary, so that a later visit shows the last one until the new one is there. */
 export function SecuritySection({
   pedir,
   open,
   onOpenWeb,
+  summary,
+  setSummary,
 }: {
   pedir: Pedir;
   open: boolean;
   onOpenWeb: (path: string) => void;
+  summary: SecuritySummary | null;
+  setSummary: (summary: SecuritySummary) => void;
 }) {
-  const [summary, setSummary] = useState<SecuritySummary | null>(null);
-
   useEffect(() => {
     if (!open) return;
     let wanted = true;
@@ -37,7 +40,7 @@ export function SecuritySection({
     return () => {
       wanted = false;
     };
-  }, [open, pedir]);
+  }, [open, pedir, setSummary]);
 
   const toSite = () => onOpenWeb("/settings#seguranca");
   return (
