@@ -170,8 +170,8 @@ describe("the memories", () => {
       Array.from(row("personalization.memorias").querySelectorAll(".vn-def-lista-texto")).map((e) => e.textContent);
     expect(texts()).toEqual(["três"]);
     await act(async () => first(new Response(null, { status: 500 })));
-    expect(texts()).toEqual(["um", "três"]);
-    expect(screen.getByText("Não foi possível esquecer essa memória.")).toBeTruthy();
+    await waitFor(() => expect(texts()).toEqual(["um", "três"]));
+    expect(await screen.findByText("Não foi possível esquecer essa memória.")).toBeTruthy();
   });
 
   it("asks before forgetting all; cancelling changes nothing, a failure puts the list back", async () => {
@@ -187,8 +187,8 @@ describe("the memories", () => {
     fireEvent.click(within(block).getByRole("button", { name: "Esquecer tudo" }));
     expect(within(block).getByText(/Ainda não aprendi nada/)).toBeTruthy();
     await act(async () => release(new Response(null, { status: 500 })));
-    expect(within(block).getAllByRole("listitem")).toHaveLength(2);
-    expect(screen.getByText("Não foi possível esquecer tudo.")).toBeTruthy();
+    await waitFor(() => expect(within(block).getAllByRole("listitem")).toHaveLength(2));
+    expect(await screen.findByText("Não foi possível esquecer tudo.")).toBeTruthy();
   });
 
   it("shows a list of 5 000 memories", async () => {
