@@ -1,15 +1,17 @@
 // The signed-in account, the web hand-off and the device sign-out.
 
 import { HttpError, sendEmpty, sendJson } from "../lib/http.mjs";
+import { accountOf } from "./settings.mjs";
 
 export function register(router) {
   router.add("GET", "/api/me", ({ res, store }) => {
+    const { hasPassword, emailVerified } = accountOf(store);
     sendJson(res, 200, {
       user: { ...store.user },
       reasoningAllowed: true,
       visionEnabled: true,
-      hasPassword: true,
-      emailVerified: true,
+      hasPassword,
+      emailVerified,
     });
   });
 

@@ -7,7 +7,8 @@ import * as code from "./code.mjs";
 import * as control from "./control.mjs";
 import * as conversations from "./conversations.mjs";
 import * as library from "./library.mjs";
+import * as settings from "./settings.mjs";
 import * as updates from "./updates.mjs";
 import * as work from "./work.mjs";
 
-export const routeModules = [control, account, auth, chat, code, conversations, work, updates, library];
+export const routeModules = [control, account, auth, chat, code, conversations, work, updates, library, settings];

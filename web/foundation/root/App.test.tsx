@@ -539,6 +539,15 @@ describe("keyboard and links", () => {
     expect(fireEvent.keyDown(window, { key: "," })).toBe(true);
   });
 
+  it("the settings' change of conversations refreshes the chat's list with the session's client", async () => {
+    const { log } = await start();
+    const before = log.filter((line) => line.startsWith("GET /api/conversations?")).length;
+    act(() => pages.settings!.onConversationsChanged!());
+    await settle();
+    expect(log.filter((line) => line.startsWith("GET /api/conversations?"))).toHaveLength(before + 1);
+    expect(log.at(-1)).toBe(`GET /api/conversations? Bearer ${tokenA}`);
+  });
+
   it("a click on a link to another origin opens the system browser; a link of the page is left alone", async () => {
     const { log } = await start({ stored: null });
     const links = document.createElement("div");

@@ -339,6 +339,9 @@ export function App() {
         onUnauthorized={signOutLocal}
         onOpenWeb={(webPath) => void openOnWeb(serverUrl, token, webPath)}
         onOpenConversation={(id) => navigate(`/chat/${id}`)}
+        onConversationsChanged={() => {
+          if (clientRef.current) refreshConversations(clientRef.current);
+        }}
       />
     </TaskBrowserProvider>
   );

@@ -1,0 +1,7 @@
+export function SettingsHeading({ subtitle }: { subtitle: string }) {
+  return (
+    <div className="vn-preferences-heading">
+      <p>{subtitle}</p>
+    </div>
+  );
+}

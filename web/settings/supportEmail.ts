@@ -1,0 +1,2 @@
+/** Where the suggestion mail goes. */
+export const supportEmail = "suporte@kelvadore.ai";
