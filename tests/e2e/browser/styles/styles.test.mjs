@@ -1019,8 +1019,8 @@ describe("menus", () => {
       { sel: "#ctx-item", state: "hover", prop: "background-color", want: "--secondary" },
       { sel: "#ctx-item", state: "focus", prop: "background-color", want: "--secondary" },
       { sel: "#ctx-item", state: "focus", prop: "outline-color", want: "--ring" },
-      { sel: "#ctx-danger", prop: "color", want: "--destructive" },
-      { sel: "#ctx-danger svg", prop: "color", want: "--destructive" },
+      { sel: "#ctx-danger", prop: "color", want: "--destructive 80% over --foreground" },
+      { sel: "#ctx-danger svg", prop: "color", want: "--destructive 80% over --foreground" },
       { sel: "#ctx-danger", state: "hover", prop: "background-color", want: "--destructive 12%" },
       { sel: "#ctx-sub", prop: "border-left-color", want: "--border" },
       { sel: "#ctx-active", prop: "color", want: "--primary" },
@@ -1061,7 +1061,7 @@ describe("menus", () => {
     await expectColours(p, [
       { sel: "#small-menu", prop: "background-color", want: "--popover" },
       { sel: "#small-menu-item", state: "hover", prop: "background-color", want: "--secondary" },
-      { sel: "#small-menu-danger", prop: "color", want: "--destructive" },
+      { sel: "#small-menu-danger", prop: "color", want: "--destructive 80% over --foreground" },
     ]);
   });
 });
