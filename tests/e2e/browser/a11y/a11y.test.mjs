@@ -1,6 +1,6 @@
 // axe-core over the built page in Chromium, as the shell shows it against the stand-in: the sign-in screen, the
-// empty chat, a long thread, the composer's menus and the dialogs, in the light and the dark scheme. Any serious or
-// critical violation fails, listed with its elements. The composer's plus menu and its separate reasoning drop-down
+// empty chat, a long thread, the composer's menus, the other menus and the dialogs, in the light and the dark
+// scheme. Any serious or critical violation fails, listed with its elements. The composer's plus menu and its separate reasoning drop-down
 // are not on the chat screen yet, so a test page renders the composer with them.
 
 import assert from "node:assert/strict";
@@ -216,6 +216,19 @@ for (const scheme of ["light", "dark"]) {
         await page.getByRole("menu", { name: "Conta e preferências" }).waitFor();
         await assertAccessible(page, "user menu");
         await page.keyboard.press("Escape");
+      });
+
+      it("the settings dialog", async () => {
+        await page.locator(".vn-sidebar .vn-user").click();
+        await page.getByRole("menuitem", { name: "Definições" }).click();
+        await page.getByRole("dialog", { name: "Definições" }).waitFor();
+        await assertAccessible(page, "settings dialog");
+      });
+
+      it("the artifacts panel", async () => {
+        await page.getByRole("button", { name: /^Artefactos/ }).click();
+        await page.getByRole("dialog", { name: "Artefactos" }).getByText("Notas").first().waitFor();
+        await assertAccessible(page, "artifacts panel");
       });
 
       it("the group menu and the group memory dialog", async () => {
