@@ -263,8 +263,12 @@ for (const scheme of ["light", "dark"]) {
         await assertAccessible(page, "conversation menu");
         await page.keyboard.press("Escape");
         await page.getByRole("button", { name: "Partilhar" }).click();
-        await page.getByRole("dialog", { name: "Partilhar conversa" }).waitFor();
+        const share = page.getByRole("dialog", { name: "Partilhar conversa" });
+        await share.waitFor();
         await assertAccessible(page, "share popover");
+        await share.getByRole("button", { name: "Criar link" }).click();
+        await share.getByRole("button", { name: "Revogar" }).waitFor();
+        await assertAccessible(page, "share popover with a link");
         await page.keyboard.press("Escape");
       });
 
