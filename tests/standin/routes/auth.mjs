@@ -1,6 +1,7 @@
-// Desktop sign-in: the providers list, the pages the system browser opens, the redirect to the app's
-// kelvadore: callback with a one-time code, and the code exchange that checks the PKCE verifier (S256). The
-// seeded user is the one who signs in; the identity providers and the passkey are simulated by the pages.
+// Desktop sign-in: the providers list, the pages the system browser opens, the page that sends it on to the app's
+// kelvadore: callback with a one-time code (showing that link too), and the code exchange that checks the PKCE
+// verifier (S256). The seeded user is the one who signs in; the identity providers and the passkey are simulated
+// by the pages.
 
 import { createHash, randomBytes, timingSafeEqual } from "node:crypto";
 import { HttpError, sendJson } from "../lib/http.mjs";
@@ -66,18 +67,32 @@ function redirect(res, status, location) {
   res.end();
 }
 
-/** Signs the request in: a one-time code bound to its state and challenge, sent back through the app's scheme. */
-function redirectToApp(res, store, { state, challenge }, status = 302) {
+/** The prefix of the Refresh header that sends the browser on to the app. */
+export const appLinkRefresh = "0; url=";
+
+/**
+ * Signs the request in: a one-time code bound to its state and challenge, sent back through the app's scheme. The
+ * page sends the browser on to the kelvadore: link at once and also shows it, to open by hand or to copy into the
+ * app when no program takes the scheme (a build that was never installed).
+ */
+function sendToApp(res, store, { state, challenge }) {
   // 64 characters: within the 50 to 4,000 the desktop accepts.
   const code = randomBytes(48).toString("base64url");
   signInState(store).codes.set(code, { state, challenge, issuedAt: Date.now() });
-  redirect(
+  const link = `${callbackBase}?${new URLSearchParams([
+    ["state", state],
+    ["code", code],
+  ])}`;
+  res.setHeader("refresh", `${appLinkRefresh}${link}`);
+  sendPage(
     res,
-    status,
-    `${callbackBase}?${new URLSearchParams([
-      ["state", state],
-      ["code", code],
-    ])}`,
+    200,
+    "Voltar ao VadiVari",
+    `<h1>Voltar ao VadiVari</h1>` +
+      `<p>O login está feito. <a id="app-link" href="${escapeHtml(link)}">Abrir o VadiVari</a></p>` +
+      `<p>Se a app não abrir, copia esta ligação e cola-a na app, em «A app não abriu?»:</p>` +
+      `<p><textarea id="app-link-text" readonly rows="3" cols="80" aria-label="Ligação para a app">` +
+      `${escapeHtml(link)}</textarea></p>`,
   );
 }
 
@@ -114,7 +129,7 @@ export function register(router) {
       if (!signInState(store).providers.includes(params.provider)) return refusePage(res, "Fornecedor desconhecido.");
       const request = desktopRequest(query);
       if (request.error) return refusePage(res, request.error);
-      redirectToApp(res, store, request);
+      sendToApp(res, store, request);
     },
     { auth: false },
   );
@@ -155,7 +170,7 @@ export function register(router) {
       if ((form.get("email") ?? "").trim().toLowerCase() !== store.user.email) {
         return refusePage(res, "Não existe nenhuma conta com este email.");
       }
-      redirectToApp(res, store, request, 303);
+      sendToApp(res, store, request);
     },
     { auth: false },
   );

@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { createHash, randomBytes } from "node:crypto";
 import { after, before, beforeEach, describe, it } from "node:test";
 import { startStandin } from "../server.mjs";
-import { signInState } from "./auth.mjs";
+import { appLinkRefresh, signInState } from "./auth.mjs";
 
 let standin;
 
@@ -34,9 +34,14 @@ const desktopQuery = ({ state, challenge }) =>
 /** Follows the browser's way from a page to the app's callback; answers the callback URL. */
 async function callbackFrom(path, init = {}) {
   const answer = await fetch(standin.url + path, { redirect: "manual", ...init });
-  assert.ok([302, 303].includes(answer.status), `expected a redirect, got ${answer.status}`);
-  return answer.headers.get("location");
+  if ([302, 303].includes(answer.status)) return answer.headers.get("location");
+  assert.equal(answer.status, 200, "a redirect or the page of the app link");
+  const refresh = answer.headers.get("refresh") ?? "";
+  assert.ok(refresh.startsWith(appLinkRefresh), `the page sends the browser on: "${refresh}"`);
+  return refresh.slice(appLinkRefresh.length);
 }
+
+const unescapeHtml = (text) => text.replace(/&#(\d+);/g, (_, c) => String.fromCharCode(Number(c)));
 
 async function codeFor(request, provider = "github") {
   const location = await callbackFrom(`/api/app-auth/${provider}?${desktopQuery(request)}`);
@@ -80,6 +85,32 @@ describe("pages the browser opens", () => {
     assert.deepEqual([...callback.searchParams.keys()], ["state", "code"]);
     assert.equal(callback.searchParams.get("state"), request.state);
     assert.match(callback.searchParams.get("code"), /^[A-Za-z0-9_-]{50,4000}$/);
+  });
+
+  it("the page that sends the browser on also shows the link, to open or to paste into the app", async () => {
+    for (const from of [
+      { path: `/api/app-auth/apple?${desktopQuery(pkce())}` },
+      {
+        path: "/mobile-auth",
+        init: {
+          method: "POST",
+          headers: { "content-type": "application/x-www-form-urlencoded" },
+          body: `${desktopQuery(pkce())}&email=ana%40exemplo.pt`,
+        },
+      },
+    ]) {
+      const answer = await fetch(standin.url + from.path, { redirect: "manual", ...from.init });
+      assert.equal(answer.status, 200);
+      assert.match(answer.headers.get("content-type"), /^text\/html/);
+      const link = answer.headers.get("refresh").slice(appLinkRefresh.length);
+      assert.match(link, /^kelvadore:\/\/auth\?state=[A-Za-z0-9_-]{43}&code=[A-Za-z0-9_-]{64}$/);
+      const html = await answer.text();
+      const anchor = /<a id="app-link" href="([^"]*)">/.exec(html);
+      const field = /<textarea id="app-link-text" readonly[^>]*>([^<]*)<\/textarea>/.exec(html);
+      assert.equal(unescapeHtml(anchor?.[1] ?? ""), link, from.path);
+      assert.equal(unescapeHtml(field?.[1] ?? ""), link, from.path);
+      assert.match(html, /cola-a na app, em «A app não abriu\?»/);
+    }
   });
 
   it("the e-mail page is a form whose post signs the seeded user in", async () => {

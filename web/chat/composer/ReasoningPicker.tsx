@@ -45,8 +45,8 @@ export function ReasoningPicker({ modes, value, onChange, inline = false }: Reas
           triggerContent={
             <>
               <Brain size={14} aria-hidden="true" />
-              Raciocínio
-              <span className="vn-reasoning-state">{label}</span>
+              {/* The space keeps the two words apart in the button's text, as its label has them. */}
+              Raciocínio <span className="vn-reasoning-state">{label}</span>
             </>
           }
         />

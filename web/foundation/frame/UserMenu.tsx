@@ -149,7 +149,9 @@ export function UserMenu({
           }
         }}
       >
-        <span className="vn-user-avatar">{initials}</span>
+        {/* Drawn by the stylesheet: the initials are part of the picture, so the button's visible text is the name
+            its label ends with. */}
+        <span className="vn-user-avatar" data-initials={initials} aria-hidden="true" />
         <span className="vn-user-meta">
           <span className="vn-user-name">{label}</span>
         </span>

@@ -207,7 +207,7 @@ describe("messages", () => {
       { sel: "#assistant-action", state: "hover", prop: "background-color", want: "--secondary" },
       { sel: "#rated", prop: "color", want: "--foreground" },
       { sel: "#model-pill", prop: "background-color", want: "--secondary" },
-      { sel: "#model-pill", prop: "color", want: "--muted-foreground" },
+      { sel: "#model-pill", prop: "color", want: "--muted-foreground 85% over --foreground" },
       { sel: "#assistant-gen", prop: "color", want: "--muted-foreground" },
       { sel: "#branch-next", state: "hover", prop: "color", want: "--foreground" },
     ]);

@@ -8,6 +8,7 @@ import { rm } from "node:fs/promises";
 import { join } from "node:path";
 import { after, afterEach, before, describe, it } from "node:test";
 import { startStandin } from "../../../standin/server.mjs";
+import { appLinkRefresh } from "../../../standin/routes/auth.mjs";
 import { launchChromium } from "../lib/chromium.mjs";
 import { webDir } from "../lib/paths.mjs";
 import { serveStatic } from "../lib/staticServer.mjs";
@@ -98,10 +99,16 @@ async function openedUrl() {
   return calls[0].args.url;
 }
 
-/** The browser's part: follows the service's pages up to the redirect into the app; answers the callback link. */
+/** The link a page sends the browser on to through its Refresh header, or null. */
+function refreshTarget(answer) {
+  const refresh = answer.headers.get("refresh");
+  return refresh?.startsWith(appLinkRefresh) ? refresh.slice(appLinkRefresh.length) : null;
+}
+
+/** The browser's part: follows the service's pages up to the link into the app; answers the callback link. */
 async function browseToCallback(url) {
   let answer = await fetch(url, { redirect: "manual" });
-  if (answer.status === 200) {
+  if (answer.status === 200 && refreshTarget(answer) === null) {
     // The e-mail page: post its form, as the user's "Continuar" does.
     const html = await answer.text();
     const fields = new URLSearchParams();
@@ -118,8 +125,8 @@ async function browseToCallback(url) {
       redirect: "manual",
     });
   }
-  assert.ok([302, 303].includes(answer.status), `the service redirects, got ${answer.status}`);
-  const location = answer.headers.get("location");
+  const location = refreshTarget(answer) ?? answer.headers.get("location");
+  assert.ok(location, `the service sends the browser on, got ${answer.status}`);
   assert.match(location, /^kelvadore:\/\/auth\?state=/);
   return location;
 }

@@ -1019,8 +1019,8 @@ describe("menus", () => {
       { sel: "#ctx-item", state: "hover", prop: "background-color", want: "--secondary" },
       { sel: "#ctx-item", state: "focus", prop: "background-color", want: "--secondary" },
       { sel: "#ctx-item", state: "focus", prop: "outline-color", want: "--ring" },
-      { sel: "#ctx-danger", prop: "color", want: "--destructive" },
-      { sel: "#ctx-danger svg", prop: "color", want: "--destructive" },
+      { sel: "#ctx-danger", prop: "color", want: "--destructive 80% over --foreground" },
+      { sel: "#ctx-danger svg", prop: "color", want: "--destructive 80% over --foreground" },
       { sel: "#ctx-danger", state: "hover", prop: "background-color", want: "--destructive 12%" },
       { sel: "#ctx-sub", prop: "border-left-color", want: "--border" },
       { sel: "#ctx-active", prop: "color", want: "--primary" },
@@ -1061,7 +1061,7 @@ describe("menus", () => {
     await expectColours(p, [
       { sel: "#small-menu", prop: "background-color", want: "--popover" },
       { sel: "#small-menu-item", state: "hover", prop: "background-color", want: "--secondary" },
-      { sel: "#small-menu-danger", prop: "color", want: "--destructive" },
+      { sel: "#small-menu-danger", prop: "color", want: "--destructive 80% over --foreground" },
     ]);
   });
 });
@@ -1319,13 +1319,27 @@ test("screenshots in both schemes", async (t) => {
     ["base", "light", 720, 480],
     ["base", "dark", 720, 480],
   ];
+  const taken = new Map();
   for (const [name, theme, width, height, prepare] of shots) {
     const p = await page(name);
     await setState(p, { theme, scheme: theme, width, height });
     await rest(p);
     await prepare?.(p);
     await settle(p);
-    await p.screenshot({ path: join(dir, `${name}-${theme}-${width}x${height}.png`) });
+    const label = `${name}-${theme}-${width}x${height}`;
+    const png = await p.screenshot({ path: join(dir, `${label}.png`) });
+    // Each shot shows what its name says: the window's size, and the scheme's own page background.
+    assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [width, height], `${label}: size`);
+    const body = await read(p, "body", "background-color");
+    const want = await resolveColour(p, colourExpression("--background", tokensFor(theme, theme)));
+    assert.ok(sameColour(body, want), `${label}: body background ${body}, want ${want}`);
+    taken.set(label, png);
+  }
+  // The schemes must look different: the same page drawn the same way in both means the theme did not apply.
+  for (const [label, png] of taken) {
+    if (!label.includes("-light-")) continue;
+    const dark = taken.get(label.replace("-light-", "-dark-"));
+    if (dark) assert.ok(!png.equals(dark), `${label}: the dark shot is the same picture`);
   }
   t.diagnostic(`screenshots in ${dir}`);
 });

@@ -41,6 +41,12 @@ async function browse(start) {
       return 0;
     }
     const response = await fetch(url, { redirect: "manual", signal: AbortSignal.timeout(stepTimeoutMs) });
+    // A page may send the browser on with "Refresh: 0; url=...", as the service's page of the app link does.
+    const refresh = /^\s*0\s*;\s*url=(.+)$/i.exec(response.headers.get("refresh") ?? "");
+    if (response.status === 200 && refresh) {
+      url = new URL(refresh[1].trim(), url);
+      continue;
+    }
     const location = response.headers.get("location");
     if (response.status < 300 || response.status > 399 || location === null) {
       note({ stopped: url.pathname, status: response.status });
