@@ -1,5 +1,5 @@
-// Our parser against Node's URL over a corpus of awkward addresses: the same validity, host and origin for
-// every one of them, so that what the policy judges is what a browser would load.
+// Our parser against Node's URL over a corpus of awkward addresses: the same validity, host, origin and
+// serialised address for every one of them, so that what the policy judges is what a browser would load.
 #include "core/json.hpp"
 #include "vornwork/url.hpp"
 
@@ -35,8 +35,8 @@ std::string origin_of(const Url& url) {
 json our_answer(const std::string& input) {
     auto url = parse_url(input);
     if (!url)
-        return json::array({false, "", ""});
-    return json::array({true, host_of(*url), origin_of(*url)});
+        return json::array({false, "", "", ""});
+    return json::array({true, host_of(*url), origin_of(*url), url->href()});
 }
 
 TEST(UrlDifferential, AgreesWithNodeOnEveryCorpusEntry) {
