@@ -46,7 +46,7 @@ const PAYMENT_DOMAINS = [
   "multibanco.pt",
   "redsys.es",
   "pay.google.com",
-  "apple.com",
+  "apple-pay-gateway.apple.com",
   "revolut.com",
   "wise.com",
 ];
