@@ -4,7 +4,7 @@
 VADIVARI_APT_PACKAGES=(
   # build
   cmake g++ make pkg-config libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev libsodium-dev nlohmann-json3-dev
-  libcurl4-openssl-dev libsecret-1-dev libx11-dev libgtest-dev libgmock-dev nodejs npm
+  libcurl4-openssl-dev libsecret-1-dev libx11-dev libgtest-dev libgmock-dev libicu-dev nodejs npm
   # display, window manager, session bus and keyring for the tests and the local run
   xvfb xauth openbox xdotool x11-utils wmctrl dbus dbus-x11 at-spi2-core gnome-keyring libsecret-tools trayer
   # browser and shell end-to-end tests

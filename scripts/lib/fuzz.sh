@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# fuzz.sh [seconds]: builds the path-confinement fuzzer with clang into build-fuzz/ and runs it for that many
+# fuzz.sh [seconds]: builds the path-confinement and address-policy fuzzers with clang into build-fuzz/ and runs it for that many
 # seconds (default 30; 600 is the long run on demand). Exits non-zero when the build fails or an input breaks
 # confinement; that input is kept in build-fuzz/findings/ and replays with
 #   build-fuzz/resolve_in_project_fuzzer build-fuzz/findings/<file>
@@ -31,3 +31,9 @@ TMPDIR="$scratch" "$build/resolve_in_project_fuzzer" \
   -max_total_time="$seconds" -timeout=10 -max_len=1024 -print_final_stats=1 \
   -dict="$root/tests/fuzz/resolve.dict" -artifact_prefix="$build/findings/" \
   "$build/corpus" "$root/tests/fuzz/corpus"
+
+# The task browser's address policy, for the same time.
+mkdir -p "$build/url-corpus"
+"$build/check_url_fuzzer" \
+  -max_total_time="$seconds" -timeout=10 -max_len=4096 -print_final_stats=1 \
+  -artifact_prefix="$build/findings/url-" "$build/url-corpus" "$root/tests/fuzz/url-corpus"

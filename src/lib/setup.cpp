@@ -4,6 +4,8 @@
 #include "framework/service_registration.hpp"
 #include "framework/updater_service.hpp"
 #include "lib/startup.hpp"
+#include "vornwork/gtk/task_host_gtk.hpp"
+#include "vornwork/work_state.hpp"
 
 #include <cstdio>
 #include <memory>
@@ -30,6 +32,8 @@ Status setup(const fw::AppHandle& app) {
     if (auto added = fw::add_service(app, std::make_shared<fw::ProcessService>()); !added) {
         return added;
     }
+    auto& work = app.state<vornwork::WorkState>();
+    work.set_host(vornwork::make_gtk_task_host(app, work));
     fw::TrayIconSpec tray;
     tray.menu = tray_menu();
     if (auto checked = fw::check_menu(tray.menu); !checked) {

@@ -2,6 +2,7 @@
 
 #include "lib/commands/code_commands.hpp"
 #include "lib/commands/token_commands.hpp"
+#include "lib/commands/work_commands.hpp"
 
 #include <array>
 #include <cstddef>
@@ -16,15 +17,15 @@ Reply run_sync_window_chrome(CommandCall&) {
 
 // Grouped by name length, in the order names of one length are compared.
 constexpr CommandEntry kCommands[] = {
-    {"work_stop", Runs::task, nullptr},
+    {"work_stop", Runs::task, &run_work_stop},
     {"token_get", Runs::task, &run_token_get},
     {"token_set", Runs::task, &run_token_set},
-    {"work_start", Runs::task, nullptr},
-    {"work_decide", Runs::task, nullptr},
+    {"work_start", Runs::task, &run_work_start},
+    {"work_decide", Runs::task, &run_work_decide},
     {"token_clear", Runs::task, &run_token_clear},
-    {"work_observe", Runs::task, nullptr},
-    {"work_prepare", Runs::task, nullptr},
-    {"work_navigate", Runs::task, nullptr},
+    {"work_observe", Runs::task, &run_work_observe},
+    {"work_prepare", Runs::task, &run_work_prepare},
+    {"work_navigate", Runs::task, &run_work_navigate},
     {"code_list_dir", Runs::in_place, &run_code_list_dir},
     {"code_read_file", Runs::in_place, &run_code_read_file},
     {"code_write_file", Runs::in_place, &run_code_write_file},

@@ -110,9 +110,9 @@ TEST(CommandTable, NearMissesAreUnknown) {
     }
 }
 
-TEST_F(Dispatcher, UnknownAndNotYetWiredNamesAreLeftToTheFramework) {
+TEST_F(Dispatcher, UnknownNamesAreLeftToTheFramework) {
     for (const char* name :
-         {"token_get ", "code_project_approve", "code_list_dir ", "work_stop", "work_decide"}) {
+         {"token_get ", "code_project_approve", "code_list_dir ", "work_stop ", "work_decid"}) {
         SCOPED_TRACE(name);
         CallProbe probe;
         auto request = probe.request(name);
