@@ -2,7 +2,7 @@ import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { DesktopWindow } from "./foundation/chrome/DesktopWindow";
 import { applyTheme, readTheme } from "./foundation/preferences/theme";
-import { App } from "./foundation/root/App";
+import { App } from "./app";
 import { AvisoDeAtualizacao } from "./foundation/updater/AvisoDeAtualizacao";
 import { BotaoAtualizar } from "./foundation/updater/BotaoAtualizar";
 import { gestorDeAtualizacoes } from "./foundation/updater/criarGestorDeAtualizacoes";

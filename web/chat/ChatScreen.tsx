@@ -5,8 +5,8 @@ import type {
   Message as MessageRecord,
   Model as ModelRecord,
 } from "../foundation/api/records";
-import type { DocumentFormat } from "../foundation/root/exportDocument";
-import type { SessionUser } from "../foundation/root/shell";
+import type { DocumentFormat } from "./replyMarkers";
+import type { SessionUser } from "../foundation/frame/shell";
 import { CanvasEditor } from "./canvas/CanvasEditor";
 import { LazyArtifactsPanel } from "./canvas/LazyArtifactsPanel";
 import type { Artifact } from "./canvas/artifactRecords";

@@ -1,7 +1,7 @@
 import { BrandSymbolIcon } from "../foundation/chrome/BrandSymbolIcon";
 import { PortalsEnabledContext } from "../foundation/chrome/slots";
 import { AppRail } from "../foundation/frame/AppRail";
-import type { SessionUser, Shell } from "../foundation/root/shell";
+import type { SessionUser, Shell } from "../foundation/frame/shell";
 
 export type CodeWorkspacesProps = {
   visible: boolean;

@@ -37,6 +37,8 @@ export type {
 } from "./api/ApiClient";
 export { DesktopApiClient } from "./api/DesktopApiClient";
 export { openOnWeb } from "./api/openOnWeb";
+export { documentFormats } from "./api/documentFormats";
+export type { DocumentFormat } from "./api/documentFormats";
 export type {
   JsonValue,
   JsonObject,
@@ -121,6 +123,8 @@ export type { ChromePress } from "./chrome/dragRule";
 export { isMacPlatform, isWindowsPlatform } from "./chrome/platformKind";
 export { runWindowAction, isWindowFullscreen, onWindowResized, windowResizedEvent } from "./chrome/windowService";
 export type { WindowAction } from "./chrome/windowService";
+export { placeholderUser } from "./frame/shell";
+export type { SessionUser, Shell } from "./frame/shell";
 export { AppFrame } from "./frame/AppFrame";
 export type { AppFrameProps } from "./frame/AppFrame";
 export { AppRail } from "./frame/AppRail";

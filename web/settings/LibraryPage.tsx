@@ -1,5 +1,5 @@
 import { AppFrame } from "../foundation/frame/AppFrame";
-import type { Shell } from "../foundation/root/shell";
+import type { Shell } from "../foundation/frame/shell";
 
 export type LibraryPageProps = {
   serverUrl: string;

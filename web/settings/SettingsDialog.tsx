@@ -1,5 +1,5 @@
 import { X } from "lucide-react";
-import type { SessionUser } from "../foundation/root/shell";
+import type { SessionUser } from "../foundation/frame/shell";
 import { ToastViewport } from "../foundation/ui/ToastViewport";
 import type { GestorDeAtualizacoes } from "../foundation/updater/criarGestorDeAtualizacoes";
 

@@ -3,7 +3,7 @@ import { Fragment, useCallback, useEffect, useMemo, useRef, useState, type React
 import { BrandWordmark } from "../../foundation/chrome";
 import { UserMenu } from "../../foundation/frame";
 import { usePlatform } from "../../foundation";
-import type { SessionUser } from "../../foundation/root/shell";
+import type { SessionUser } from "../../foundation/frame/shell";
 import type { Conversation, ConversationGroup } from "../records";
 import { InlineRename } from "../screen/InlineRename";
 import { ConversationContextMenu } from "./ConversationContextMenu";

@@ -1,6 +1,6 @@
 import { ChevronRight, CircleHelp, Code, Gauge, LogOut, Settings, SlidersHorizontal } from "lucide-react";
 import { useCallback, useEffect, useId, useRef, useState, type KeyboardEvent } from "react";
-import type { SessionUser } from "../root/shell";
+import type { SessionUser } from "./shell";
 import { useClickOutside } from "../ui/useClickOutside";
 import { UserMenuItem } from "./UserMenuItem";
 import { userInitials, userLabel } from "./userInitials";

@@ -1,4 +1,4 @@
-import type { SessionUser } from "../root/shell";
+import type { SessionUser } from "./shell";
 
 /** Up to two upper-cased initials of the name (or, without one, the e-mail); "?" when nothing is left. */
 export function userInitials(user: SessionUser): string {

@@ -1,8 +1,7 @@
-import { saveDialog, writeFile } from "../shellServices";
-import { toast } from "../ui/toasts";
+import { saveDialog, writeFile } from "../foundation/shellServices";
+import { toast } from "../foundation/ui/toasts";
+import { documentFormats, type DocumentFormat } from "../foundation/api/documentFormats";
 
-export const documentFormats = ["pdf", "docx", "pptx", "xlsx"] as const;
-export type DocumentFormat = (typeof documentFormats)[number];
 
 export const exportFailedText = "Não foi possível guardar o documento. Tenta novamente.";
 

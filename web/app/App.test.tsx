@@ -1,14 +1,14 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { useEffect } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { ChatScreenProps } from "../../chat/ChatScreen";
-import type { CodeWorkspacesProps } from "../../code/CodeWorkspaces";
-import type { LibraryPageProps } from "../../settings/LibraryPage";
-import type { ProfilePageProps } from "../../settings/ProfilePage";
-import type { SettingsDialogProps } from "../../settings/SettingsDialog";
-import { serverConfig } from "../api/serverConfig";
-import { installFakeBridge, type FakeBridge } from "../testing/fakeBridge";
-import { recordingFetch, type RecordedRequest } from "../testing/recordingFetch";
+import type { ChatScreenProps } from "../chat/ChatScreen";
+import type { CodeWorkspacesProps } from "../code/CodeWorkspaces";
+import type { LibraryPageProps } from "../settings/LibraryPage";
+import type { ProfilePageProps } from "../settings/ProfilePage";
+import type { SettingsDialogProps } from "../settings/SettingsDialog";
+import { serverConfig } from "../foundation/api/serverConfig";
+import { installFakeBridge, type FakeBridge } from "../foundation/testing/fakeBridge";
+import { recordingFetch, type RecordedRequest } from "../foundation/testing/recordingFetch";
 import { App } from "./App";
 
 // The pages of later issues stand in as recorders of the props the root gives them.
@@ -22,43 +22,43 @@ const pages = vi.hoisted(() => ({
   providerMounts: 0,
 }));
 
-vi.mock("../../chat/ChatScreen", () => ({
+vi.mock("../chat/ChatScreen", () => ({
   ChatScreen: (props: ChatScreenProps) => {
     pages.chat = props;
     return <div data-testid="chat" data-mode={props.initialMode} />;
   },
 }));
-vi.mock("../../code/CodeWorkspaces", () => ({
+vi.mock("../code/CodeWorkspaces", () => ({
   CodeWorkspaces: (props: CodeWorkspacesProps) => {
     pages.code = props;
     return <div data-testid="code" data-visible={String(props.visible)} />;
   },
 }));
-vi.mock("../../settings/LibraryPage", () => ({
+vi.mock("../settings/LibraryPage", () => ({
   LibraryPage: (props: LibraryPageProps) => {
     pages.library = props;
     return <div data-testid="library" />;
   },
 }));
-vi.mock("../../settings/ProfilePage", () => ({
+vi.mock("../settings/ProfilePage", () => ({
   ProfilePage: (props: ProfilePageProps) => {
     pages.profile = props;
     return <div data-testid="profile" />;
   },
 }));
-vi.mock("../../settings/SettingsDialog", () => ({
+vi.mock("../settings/SettingsDialog", () => ({
   SettingsDialog: (props: SettingsDialogProps) => {
     pages.settings = props;
     return <div data-testid="settings" data-open={String(props.open)} data-section={props.section} />;
   },
 }));
-vi.mock("../../session/LoginScreen", () => ({
+vi.mock("../session/LoginScreen", () => ({
   LoginScreen: (props: { onAuthed: (token: string) => Promise<void> }) => {
     pages.login = props;
     return <div data-testid="login" />;
   },
 }));
-vi.mock("../../taskbrowser/TaskBrowserProvider", () => ({
+vi.mock("../taskbrowser/TaskBrowserProvider", () => ({
   TaskBrowserProvider: ({ children }: { children?: React.ReactNode }) => {
     useEffect(() => {
       pages.providerMounts += 1;
@@ -66,7 +66,7 @@ vi.mock("../../taskbrowser/TaskBrowserProvider", () => ({
     return <div data-testid="task-provider">{children}</div>;
   },
 }));
-vi.mock("../../taskbrowser/TaskBrowserApprovalCard", () => ({
+vi.mock("../taskbrowser/TaskBrowserApprovalCard", () => ({
   TaskBrowserApprovalCard: () => <div data-testid="approval-card" />,
 }));
 

@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { installFakeBridge, type FakeBridge } from "../testing/fakeBridge";
-import { recordingFetch } from "../testing/recordingFetch";
-import { currentToasts, dismissToast } from "../ui/toasts";
+import { installFakeBridge, type FakeBridge } from "../foundation/testing/fakeBridge";
+import { recordingFetch } from "../foundation/testing/recordingFetch";
+import { currentToasts, dismissToast } from "../foundation/ui/toasts";
 import { documentFileName, exportDocument } from "./exportDocument";
 
 let bridge: FakeBridge | undefined;
@@ -22,7 +22,7 @@ describe("documentFileName", () => {
     ["Ac\u0327a\u0303o", "pdf", "Ação.pdf"],
     ["Отчёт 日本 ١٢", "xlsx", "Отчёт 日本 ١٢.xlsx"],
     ["::/\\?*", "pdf", "documento.pdf"],
-    ["../../.bashrc", "pdf", "bashrc.pdf"],
+    ["../.bashrc", "pdf", "bashrc.pdf"],
     ["", "pdf", "documento.pdf"],
   ] as const)("%j as %s proposes %j", (title, format, name) => {
     expect(documentFileName(title, format)).toBe(name);

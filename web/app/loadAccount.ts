@@ -1,6 +1,6 @@
-import type { ApiClient } from "../api/ApiClient";
-import type { Conversation, Model } from "../api/records";
-import type { SessionUser } from "./shell";
+import type { ApiClient } from "../foundation/api/ApiClient";
+import type { Conversation, Model } from "../foundation/api/records";
+import type { SessionUser } from "../foundation/frame/shell";
 
 /** What the root keeps of GET /api/me. */
 export type Me = {
