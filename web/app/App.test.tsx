@@ -6,9 +6,8 @@ import type { CodeWorkspacesProps } from "../code/CodeWorkspaces";
 import type { LibraryPageProps } from "../settings/LibraryPage";
 import type { ProfilePageProps } from "../settings/ProfilePage";
 import type { SettingsDialogProps } from "../settings/SettingsDialog";
-import { serverConfig } from "../foundation/api/serverConfig";
-import { installFakeBridge, type FakeBridge } from "../foundation/testing/fakeBridge";
-import { recordingFetch, type RecordedRequest } from "../foundation/testing/recordingFetch";
+import { serverConfig } from "../foundation";
+import { installFakeBridge, type FakeBridge, recordingFetch, type RecordedRequest } from "../foundation/testing";
 import { App } from "./App";
 
 // The pages of later issues stand in as recorders of the props the root gives them.

@@ -1,7 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { installFakeBridge, type FakeBridge } from "../foundation/testing/fakeBridge";
-import { recordingFetch } from "../foundation/testing/recordingFetch";
-import { currentToasts, dismissToast } from "../foundation/ui/toasts";
+import { installFakeBridge, type FakeBridge, recordingFetch } from "../foundation/testing";
+import { currentToasts, dismissToast } from "../foundation";
 import { documentFileName, exportDocument } from "./exportDocument";
 
 let bridge: FakeBridge | undefined;

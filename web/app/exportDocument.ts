@@ -1,6 +1,4 @@
-import { saveDialog, writeFile } from "../foundation/shellServices";
-import { toast } from "../foundation/ui/toasts";
-import { documentFormats, type DocumentFormat } from "../foundation/api/documentFormats";
+import { saveDialog, writeFile, toast, documentFormats, type DocumentFormat } from "../foundation";
 
 
 export const exportFailedText = "Não foi possível guardar o documento. Tenta novamente.";

@@ -1,6 +1,4 @@
-import type { ApiClient } from "../foundation/api/ApiClient";
-import type { Conversation, Model } from "../foundation/api/records";
-import type { SessionUser } from "../foundation/frame/shell";
+import type { ApiClient, Conversation, Model, SessionUser } from "../foundation";
 
 /** What the root keeps of GET /api/me. */
 export type Me = {

@@ -1,12 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
-import { ToastViewport, usePlatform, useTransport } from "../foundation";
-import type {
-  Conversation as ConversationRecord,
-  Message as MessageRecord,
-  Model as ModelRecord,
-} from "../foundation/api/records";
+import { type Conversation as ConversationRecord, type Message as MessageRecord, type Model as ModelRecord, type SessionUser, ToastViewport, usePlatform, useTransport } from "../foundation";
 import type { DocumentFormat } from "./replyMarkers";
-import type { SessionUser } from "../foundation/frame/shell";
 import { CanvasEditor } from "./canvas/CanvasEditor";
 import { LazyArtifactsPanel } from "./canvas/LazyArtifactsPanel";
 import type { Artifact } from "./canvas/artifactRecords";

@@ -1,5 +1,4 @@
-import { AppFrame } from "../foundation/frame/AppFrame";
-import type { Shell } from "../foundation/frame/shell";
+import { AppFrame, type Shell } from "../foundation";
 
 export type LibraryPageProps = {
   serverUrl: string;

@@ -1,7 +1,5 @@
 import { X } from "lucide-react";
-import type { SessionUser } from "../foundation/frame/shell";
-import { ToastViewport } from "../foundation/ui/ToastViewport";
-import type { GestorDeAtualizacoes } from "../foundation/updater/criarGestorDeAtualizacoes";
+import { type SessionUser, ToastViewport, type GestorDeAtualizacoes } from "../foundation";
 
 export type SettingsDialogProps = {
   open: boolean;

@@ -1,9 +1,6 @@
 import { PanelLeftClose, PanelLeftOpen, Plus } from "lucide-react";
 import { Fragment, useCallback, useEffect, useMemo, useRef, useState, type ReactNode, type RefObject } from "react";
-import { BrandWordmark } from "../../foundation/chrome";
-import { UserMenu } from "../../foundation/frame";
-import { usePlatform } from "../../foundation";
-import type { SessionUser } from "../../foundation/frame/shell";
+import { BrandWordmark, UserMenu, type SessionUser, usePlatform } from "../../foundation";
 import type { Conversation, ConversationGroup } from "../records";
 import { InlineRename } from "../screen/InlineRename";
 import { ConversationContextMenu } from "./ConversationContextMenu";
