@@ -1,6 +1,14 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { DesktopWindow, applyTheme, readTheme, AvisoDeAtualizacao, BotaoAtualizar, gestorDeAtualizacoes, appVersion } from "./foundation";
+import {
+  DesktopWindow,
+  applyTheme,
+  readTheme,
+  AvisoDeAtualizacao,
+  BotaoAtualizar,
+  gestorDeAtualizacoes,
+  appVersion,
+} from "./foundation";
 import { App } from "./app";
 import "./styles/index.css";
 

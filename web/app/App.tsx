@@ -8,7 +8,24 @@ import { ProfilePage } from "../settings/ProfilePage";
 import { SettingsDialog } from "../settings/SettingsDialog";
 import { TaskBrowserApprovalCard } from "../taskbrowser/TaskBrowserApprovalCard";
 import { TaskBrowserProvider } from "../taskbrowser/TaskBrowserProvider";
-import { DesktopApiClient, openOnWeb, type Conversation, type Message, type Model, serverConfig, LoadingScreen, ToolbarSlot, SidebarToolbar, createDesktopPlatform, PlatformProvider, TransportProvider, type DocumentFormat, placeholderUser, type SessionUser, type Shell } from "../foundation";
+import {
+  DesktopApiClient,
+  openOnWeb,
+  type Conversation,
+  type Message,
+  type Model,
+  serverConfig,
+  LoadingScreen,
+  ToolbarSlot,
+  SidebarToolbar,
+  createDesktopPlatform,
+  PlatformProvider,
+  TransportProvider,
+  type DocumentFormat,
+  placeholderUser,
+  type SessionUser,
+  type Shell,
+} from "../foundation";
 import { ConversationPage } from "./ConversationPage";
 import { exportDocument } from "./exportDocument";
 import { loadAccount } from "./loadAccount";

@@ -1,6 +1,5 @@
 import { saveDialog, writeFile, toast, documentFormats, type DocumentFormat } from "../foundation";
 
-
 export const exportFailedText = "Não foi possível guardar o documento. Tenta novamente.";
 
 /** The name the save dialog proposes: the title's letters, digits, blanks, "_" and "-", then the format. */

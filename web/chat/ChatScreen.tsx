@@ -1,5 +1,13 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
-import { type Conversation as ConversationRecord, type Message as MessageRecord, type Model as ModelRecord, type SessionUser, ToastViewport, usePlatform, useTransport } from "../foundation";
+import {
+  type Conversation as ConversationRecord,
+  type Message as MessageRecord,
+  type Model as ModelRecord,
+  type SessionUser,
+  ToastViewport,
+  usePlatform,
+  useTransport,
+} from "../foundation";
 import type { DocumentFormat } from "./replyMarkers";
 import { CanvasEditor } from "./canvas/CanvasEditor";
 import { LazyArtifactsPanel } from "./canvas/LazyArtifactsPanel";
