@@ -37,6 +37,9 @@ const testFiles = ["**/*.test.ts", "**/*.test.tsx", "**/testing/**"];
 
 // Tests and their pages assert on what they just set up, and their fakes keep the async shape of what they stand in for.
 const testRelaxations = {
+  // The fakes reject and throw what the bridge and the services do: plain `{ code, message }` values.
+  "@typescript-eslint/only-throw-error": "off",
+  "@typescript-eslint/prefer-promise-reject-errors": "off",
   "@typescript-eslint/no-non-null-assertion": "off",
   "@typescript-eslint/require-await": "off",
   "@typescript-eslint/unbound-method": "off",
@@ -45,6 +48,15 @@ const testRelaxations = {
 const hooksRules = { ...reactHooks.configs.recommended.rules, "react-hooks/exhaustive-deps": "error" };
 
 const houseTuning = {
+  // Spreading a string counts and cuts it by code points, which is what the length limits here mean.
+  "@typescript-eslint/no-misused-spread": ["error", { allow: [{ from: "lib", name: "string" }] }],
+  // A leading underscore marks a parameter or binding kept for its position.
+  "@typescript-eslint/no-unused-vars": [
+    "error",
+    { argsIgnorePattern: "^_", varsIgnorePattern: "^_", destructuredArrayIgnorePattern: "^_" },
+  ],
+  // The validators drop unknown keys from parsed JSON in place; the record stays the plain object callers get.
+  "@typescript-eslint/no-dynamic-delete": "off",
   "@typescript-eslint/restrict-template-expressions": ["error", { allowNumber: true }],
   // `onClick={() => setOpen(false)}` is the ordinary way to write a handler.
   "@typescript-eslint/no-confusing-void-expression": ["error", { ignoreArrowShorthand: true }],

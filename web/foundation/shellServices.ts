@@ -13,7 +13,7 @@ export function syncWindowChrome(): Promise<void> {
 
 /** The native save dialog; answers the chosen path, or null when the user cancels. */
 export async function saveDialog(defaultPath: string): Promise<string | null> {
-  const chosen = await invoke<unknown>("plugin:dialog|save", { options: { defaultPath } });
+  const chosen = await invoke("plugin:dialog|save", { options: { defaultPath } });
   return typeof chosen === "string" && chosen !== "" ? chosen : null;
 }
 

@@ -30,7 +30,7 @@ export function subscribeDeepLinks(onUrl: (url: string) => void): () => void {
     }
     if (!active) return;
     try {
-      const current = await invoke<unknown>(currentDeepLinksCommand);
+      const current = await invoke(currentDeepLinksCommand);
       if (active) urlsOf(current).forEach(onUrl);
     } catch {
       // No start-up links to take.

@@ -755,7 +755,7 @@ describe("streams", () => {
     expect(requests[0]?.cache).toBe("no-store");
   });
 
-  it.each<[string, (api: ApiClient) => AsyncGenerator<unknown>]>([
+  it.each<[string, (api: ApiClient) => AsyncGenerator]>([
     ["workEvents", (api) => api.workEvents("s1", 0)],
     ["liveEvents", (api) => api.liveEvents("t1")],
   ])("%s throws the server's error before yielding anything", async (_name, open) => {

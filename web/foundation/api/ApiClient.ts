@@ -312,7 +312,7 @@ export abstract class ApiClient {
     if (signal) init.signal = signal;
     for await (const event of readSseEvents(await this.streamBody(`/api/work/tasks/${enc(taskId)}/ao-vivo`, init))) {
       const value = parseJsonSafe(event.data, null);
-      if (typeof value === "object" && value !== null && "t" in value) yield value as LiveMessage;
+      if (typeof value === "object" && value !== null && "t" in value) yield value;
     }
   }
 
