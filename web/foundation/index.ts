@@ -72,6 +72,7 @@ export type { Toast, ToastTone } from "./ui/toasts";
 export { ToastViewport } from "./ui/ToastViewport";
 export { runOptimistic } from "./ui/runOptimistic";
 export { useClickOutside } from "./ui/useClickOutside";
+export { useLatest } from "./ui/useLatest";
 export { focusableSelector, focusableElements } from "./ui/focusableElements";
 export { useFocusTrap } from "./ui/useFocusTrap";
 export type { FocusTrapOptions } from "./ui/useFocusTrap";

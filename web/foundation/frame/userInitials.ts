@@ -6,7 +6,7 @@ export function userInitials(user: SessionUser): string {
   const pieces = source.split(/[\s@.]+/).filter((piece) => piece !== "");
   const initials = pieces
     .slice(0, 2)
-    .map((piece) => String.fromCodePoint(piece.codePointAt(0)!).toUpperCase())
+    .map((piece) => String.fromCodePoint(piece.codePointAt(0) ?? 32).toUpperCase())
     .join("");
   return initials === "" ? "?" : initials;
 }

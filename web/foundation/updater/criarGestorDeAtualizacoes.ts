@@ -4,9 +4,9 @@ import { mensagemDeAtualizacao, restartFailedText } from "./textosDaAtualizacao"
 
 export type GestorDeAtualizacoes = {
   ativo(): boolean;
-  estado(): EstadoDaAtualizacao;
+  estado: () => EstadoDaAtualizacao;
   /** The listener is called without arguments after every change; answers the function that removes it. */
-  subscrever(listener: () => void): () => void;
+  subscrever: (listener: () => void) => () => void;
   verificar(options?: { silenciosa?: boolean }): Promise<EstadoDaAtualizacao>;
   instalar(): Promise<EstadoDaAtualizacao>;
   consultarEInstalar(): Promise<EstadoDaAtualizacao>;
