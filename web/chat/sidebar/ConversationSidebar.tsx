@@ -86,6 +86,7 @@ export function ConversationSidebar(props: ConversationSidebarProps) {
   const [expanded, setExpanded] = useState<ReadonlySet<string>>(() => new Set());
   const [creatingGroup, setCreatingGroup] = useState(false);
 
+  // eslint-disable-next-line react-hooks/set-state-in-effect -- the dates are grouped by the clock once mounted
   useEffect(() => setNow(Date.now()), []);
 
   // Opening the search while collapsed brings the sidebar back; collapsing it with the search open stays possible.

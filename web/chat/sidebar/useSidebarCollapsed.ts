@@ -11,6 +11,7 @@ export function useSidebarCollapsed() {
   }, []);
 
   useEffect(() => {
+    // eslint-disable-next-line react-hooks/set-state-in-effect -- the stored choice is read once mounted
     setCollapsed(readRailCollapsed());
   }, [setCollapsed]);
 
