@@ -103,7 +103,7 @@ export default tseslint.config(
   { files: testFiles, rules: testRelaxations },
   {
     files: ["**/*.js", "**/*.mjs"],
-    ...tseslint.configs.disableTypeChecked,
+    extends: [tseslint.configs.disableTypeChecked],
     languageOptions: { globals: { ...globals.node } },
   },
   // The foundation is the bottom layer: it imports neither the app nor any subsystem.

@@ -79,7 +79,7 @@ type Answer = Response | Promise<Response>;
 type Route = (request: RecordedRequest) => Answer;
 
 /** A service and a shell the test steers; `log` holds requests and shell calls in the order they happened. */
-function world({ stored = tokenA as string | null, routes = {} as Record<string, Route> } = {}) {
+function world({ stored = tokenA, routes = {} }: { stored?: string | null; routes?: Record<string, Route> } = {}) {
   const log: string[] = [];
   const users: Record<string, typeof ana> = { [tokenA]: ana, [tokenB]: bruno };
   const defaults: Record<string, Route> = {

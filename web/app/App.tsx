@@ -103,6 +103,7 @@ export function App() {
   // One client per token. A client that is no longer the session's signs nobody out.
   const client = useMemo(() => {
     if (!token) return null;
+    // eslint-disable-next-line react-hooks/refs -- the client calls this back on a 401, never during render
     const made: DesktopApiClient = new DesktopApiClient(serverUrl, token, () => {
       if (clientRef.current === made) signOutLocal();
     });
@@ -130,6 +131,7 @@ export function App() {
     let wanted = true;
     // A sign-out inside the load (a 401 of the client) ends it before React has re-rendered.
     const stillWanted = () => wanted && tokenRef.current === token;
+    // eslint-disable-next-line react-hooks/set-state-in-effect -- a new client's load starts from a clean account state
     setLoaded(false);
     setFailed(false);
     loadAccount(serverUrl, token, client).then(
@@ -223,7 +225,7 @@ export function App() {
         setPath(target);
         return;
       }
-      void openOnWeb(serverUrl, tokenRef.current ?? "", target);
+      void openOnWeb(serverUrl, tokenRef.current, target);
     },
     [serverUrl, openSettings, refreshConversations],
   );
@@ -249,6 +251,7 @@ export function App() {
 
   const platform = useMemo(
     () =>
+      // eslint-disable-next-line react-hooks/refs -- the platform navigates from handlers, never during render
       createDesktopPlatform({ navigate, replaceUrl: setPath, pathname: path, baseUrl: serverUrl, token: token ?? "" }),
     [navigate, path, serverUrl, token],
   );

@@ -45,7 +45,7 @@ describe("exportDocument", () => {
       authorization: "Bearer tok",
       "content-type": "application/json",
     });
-    expect(JSON.parse(String(request!.body))).toEqual({ format: "pdf", title: "Relatório: Q1", markdown: "# Olá" });
+    expect(JSON.parse(request!.body as string)).toEqual({ format: "pdf", title: "Relatório: Q1", markdown: "# Olá" });
     expect(fake.calls).toEqual([
       { cmd: "plugin:dialog|save", args: { options: { defaultPath: "Relatório Q1.pdf" } } },
       { cmd: "plugin:fs|write_file", args: { path: "/home/ana/Transferências/Relatório.pdf", data: "JVBERg==" } },

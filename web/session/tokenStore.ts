@@ -22,7 +22,9 @@ export async function saveToken(token: string): Promise<void> {
   try {
     await invoke("token_set", { token });
   } catch (reason: unknown) {
-    throw new Error(typeof reason === "string" && reason.length > 0 ? reason : saveTokenFailedText);
+    throw new Error(typeof reason === "string" && reason.length > 0 ? reason : saveTokenFailedText, {
+      cause: reason,
+    });
   }
 }
 
