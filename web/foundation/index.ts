@@ -67,8 +67,16 @@ export type {
   SavedBrowserSession,
 } from "./api/records";
 
-export { toast, showToast, dismissToast, currentToasts, subscribeToasts } from "./ui/toasts";
-export type { Toast, ToastTone } from "./ui/toasts";
+export {
+  toast,
+  showToast,
+  dismissToast,
+  currentToasts,
+  subscribeToasts,
+  createToastQueue,
+  resetToasts,
+} from "./ui/toasts";
+export type { Toast, ToastTone, ToastQueue } from "./ui/toasts";
 export { ToastViewport } from "./ui/ToastViewport";
 export { runOptimistic } from "./ui/runOptimistic";
 export { useClickOutside } from "./ui/useClickOutside";
@@ -89,6 +97,8 @@ export {
   applyDisplayPreferences,
   saveDisplayPreferences,
   subscribeDisplayPreferences,
+  createPreferencesCache,
+  resetDisplayPreferencesCache,
 } from "./preferences/displayPreferences";
 export type { DisplayPreferences } from "./preferences/displayPreferences";
 export { useDisplayPreferences } from "./preferences/useDisplayPreferences";
@@ -140,7 +150,11 @@ export { UserMenuItem } from "./frame/UserMenuItem";
 export type { UserMenuItemProps } from "./frame/UserMenuItem";
 export { userInitials, userLabel } from "./frame/userInitials";
 export { railCollapsedKey, readRailCollapsed, saveRailCollapsed } from "./frame/railCollapsed";
-export { criarGestorDeAtualizacoes, gestorDeAtualizacoes } from "./updater/criarGestorDeAtualizacoes";
+export {
+  criarGestorDeAtualizacoes,
+  gestorDeAtualizacoes,
+  esquecerGestorDeAtualizacoes,
+} from "./updater/criarGestorDeAtualizacoes";
 export type { GestorDeAtualizacoes } from "./updater/criarGestorDeAtualizacoes";
 export type {
   EstadoDaAtualizacao,

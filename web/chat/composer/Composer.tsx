@@ -27,7 +27,7 @@ import {
   sendFailedText,
   transcribingText,
 } from "./composerTexts";
-import { appendTranscript, fillSelection, mergeHandBack } from "./composerText";
+import { appendTranscript, fillSelection, mergeHandBack } from "./textEdits";
 import { draftKeyOf, writeDraft } from "./drafts";
 import { hasFinePointer } from "./finePointer";
 import { sendShortcutMatches } from "./sendShortcut";
@@ -37,6 +37,7 @@ import { useDraft } from "./useDraft";
 import { usePlusMenu } from "./usePlusMenu";
 import { useVoiceCapture } from "./useVoiceCapture";
 import { filesOf, typesOf } from "./transferredFiles";
+import { appliedFills } from "./appliedFills";
 
 /** Text that another view puts into the composer; `n` tells one request from the next. */
 export type ComposerFill = { texto: string; n: number };
@@ -65,10 +66,6 @@ export type ComposerProps = {
 };
 
 const maxInputHeight = 200;
-
-// The last fill applied by any composer: a composer that mounts later (the welcome view giving way to the thread)
-// must not put the same request in again.
-let lastFillApplied: number | null = null;
 
 function assignRef<T>(ref: Ref<T> | undefined, value: T | null): void {
   if (typeof ref === "function") ref(value);
@@ -192,8 +189,8 @@ export function Composer({
   }, [devolvida]);
 
   useEffect(() => {
-    if (!preencher || preencher.n === lastFillApplied) return;
-    lastFillApplied = preencher.n;
+    if (!preencher || appliedFills.isApplied(preencher.n)) return;
+    appliedFills.mark(preencher.n);
     // eslint-disable-next-line react-hooks/set-state-in-effect -- a fill asked for by the page replaces the text once
     setText(preencher.texto);
     if (frame.current !== null) cancelAnimationFrame(frame.current);

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { attachmentTypeLabel, uploadTempId } from "./attachmentType";
-import { fillSelection, mergeHandBack } from "./composerText";
+import { fillSelection, mergeHandBack } from "./textEdits";
 import { normalizeForSearch } from "./normalizeForSearch";
 import { sendShortcutMatches, type SendShortcut } from "./sendShortcut";
 import { matchSlashCommands, slashCommands } from "./slashCommands";

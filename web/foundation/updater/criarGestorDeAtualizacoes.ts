@@ -137,3 +137,8 @@ export function gestorDeAtualizacoes(currentVersion: string): GestorDeAtualizaco
   unico ??= criarGestorDeAtualizacoes(currentVersion);
   return unico;
 }
+
+/** Forgets the one manager; the next call makes a new one. */
+export function esquecerGestorDeAtualizacoes(): void {
+  unico = null;
+}
