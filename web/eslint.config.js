@@ -30,6 +30,59 @@ const deepFoundation = {
   message: "Import the foundation through its index (../foundation).",
 };
 
+// Tests may also take the fakes from the foundation's test kit, which has an index of its own.
+const deepFoundationInTests = { ...deepFoundation, group: ["**/foundation/**", "!**/foundation/testing"] };
+
+const testFiles = ["**/*.test.ts", "**/*.test.tsx", "**/testing/**"];
+
+// Tests and their pages assert on what they just set up, and their fakes keep the async shape of what they stand in for.
+const testRelaxations = {
+  // The fakes reject and throw what the bridge and the services do: plain `{ code, message }` values.
+  "@typescript-eslint/only-throw-error": "off",
+  "@typescript-eslint/prefer-promise-reject-errors": "off",
+  "@typescript-eslint/no-non-null-assertion": "off",
+  "@typescript-eslint/require-await": "off",
+  "@typescript-eslint/unbound-method": "off",
+};
+
+const hooksRules = { ...reactHooks.configs.recommended.rules, "react-hooks/exhaustive-deps": "error" };
+
+const houseTuning = {
+  // Spreading a string counts and cuts it by code points, which is what the length limits here mean.
+  "@typescript-eslint/no-misused-spread": ["error", { allow: [{ from: "lib", name: "string" }] }],
+  // A leading underscore marks a parameter or binding kept for its position.
+  "@typescript-eslint/no-unused-vars": [
+    "error",
+    { argsIgnorePattern: "^_", varsIgnorePattern: "^_", destructuredArrayIgnorePattern: "^_" },
+  ],
+  // The validators drop unknown keys from parsed JSON in place; the record stays the plain object callers get.
+  "@typescript-eslint/no-dynamic-delete": "off",
+  "@typescript-eslint/restrict-template-expressions": ["error", { allowNumber: true }],
+  // `onClick={() => setOpen(false)}` is the ordinary way to write a handler.
+  "@typescript-eslint/no-confusing-void-expression": ["error", { ignoreArrowShorthand: true }],
+};
+
+/**
+ * The pages the browser tests and the benchmarks bundle render product components; they keep the web's rules and
+ * are type-checked through the web's tsconfig. Paths are relative to the repository root, whose config uses this.
+ */
+export const pagesConfig = tseslint.config({
+  files: ["tests/e2e/browser/**/pages/**/*.tsx", "bench/chat/**/*.tsx"],
+  extends: [js.configs.recommended, ...tseslint.configs.strictTypeChecked],
+  languageOptions: {
+    globals: { ...globals.browser },
+    parserOptions: { project: ["./tsconfig.json"], tsconfigRootDir: import.meta.dirname },
+  },
+  plugins: { "react-hooks": reactHooks },
+  rules: {
+    ...hooksRules,
+    ...houseTuning,
+    "no-restricted-syntax": ["error", ...bridgeGlobal],
+    "no-restricted-imports": ["error", { paths: [zustandOnlyInStores], patterns: [deepFoundation] }],
+    ...testRelaxations,
+  },
+});
+
 export default tseslint.config(
   { ignores: ["node_modules/**", "public/**", "../dist/**"] },
   js.configs.recommended,
@@ -41,27 +94,16 @@ export default tseslint.config(
     },
     plugins: { "react-hooks": reactHooks },
     rules: {
-      ...reactHooks.configs.recommended.rules,
-      "react-hooks/exhaustive-deps": "error",
+      ...hooksRules,
+      ...houseTuning,
       "no-restricted-syntax": ["error", ...bridgeGlobal],
       "no-restricted-imports": ["error", { paths: [zustandOnlyInStores] }],
-      "@typescript-eslint/restrict-template-expressions": ["error", { allowNumber: true }],
-      // `onClick={() => setOpen(false)}` is the ordinary way to write a handler.
-      "@typescript-eslint/no-confusing-void-expression": ["error", { ignoreArrowShorthand: true }],
     },
   },
-  // Tests assert on what they just set up, and their fakes keep the async shape of what they stand in for.
-  {
-    files: ["**/*.test.ts", "**/*.test.tsx", "**/testing/**"],
-    rules: {
-      "@typescript-eslint/no-non-null-assertion": "off",
-      "@typescript-eslint/require-await": "off",
-      "@typescript-eslint/unbound-method": "off",
-    },
-  },
+  { files: testFiles, rules: testRelaxations },
   {
     files: ["**/*.js", "**/*.mjs"],
-    ...tseslint.configs.disableTypeChecked,
+    extends: [tseslint.configs.disableTypeChecked],
     languageOptions: { globals: { ...globals.node } },
   },
   // The foundation is the bottom layer: it imports neither the app nor any subsystem.
@@ -107,9 +149,38 @@ export default tseslint.config(
       ],
     },
   },
+  {
+    files: testFiles,
+    ignores: ["foundation/**", "app/**"],
+    rules: {
+      "no-restricted-imports": [
+        "error",
+        {
+          paths: [zustandOnlyInStores],
+          patterns: [
+            deepFoundationInTests,
+            { group: upward(["app"]), message: "Subsystems do not import the app root." },
+          ],
+        },
+      ],
+    },
+  },
+  {
+    files: testFiles.map((pattern) => `app/${pattern}`),
+    rules: {
+      "no-restricted-imports": ["error", { paths: [zustandOnlyInStores], patterns: [deepFoundationInTests] }],
+    },
+  },
   // The bridge module itself, and the fake bridges the tests install.
   {
-    files: ["foundation/bridge.ts", "**/testing/**", "**/*.test.ts", "**/*.test.tsx", "vitest.setup.ts", "globals.d.ts"],
+    files: [
+      "foundation/bridge.ts",
+      "**/testing/**",
+      "**/*.test.ts",
+      "**/*.test.tsx",
+      "vitest.setup.ts",
+      "globals.d.ts",
+    ],
     rules: { "no-restricted-syntax": "off" },
   },
 );

@@ -1,12 +1,15 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { DesktopWindow } from "./foundation/chrome/DesktopWindow";
-import { applyTheme, readTheme } from "./foundation/preferences/theme";
-import { App } from "./foundation/root/App";
-import { AvisoDeAtualizacao } from "./foundation/updater/AvisoDeAtualizacao";
-import { BotaoAtualizar } from "./foundation/updater/BotaoAtualizar";
-import { gestorDeAtualizacoes } from "./foundation/updater/criarGestorDeAtualizacoes";
-import { appVersion } from "./foundation/version";
+import {
+  DesktopWindow,
+  applyTheme,
+  readTheme,
+  AvisoDeAtualizacao,
+  BotaoAtualizar,
+  gestorDeAtualizacoes,
+  appVersion,
+} from "./foundation";
+import { App } from "./app";
 import "./styles/index.css";
 
 // The stored theme before anything renders, so the first paint already wears it.

@@ -18,11 +18,11 @@ export default defineConfig({
     // Inline scripts would need CSP hashes; keep every script an asset file.
     modulePreload: { polyfill: false },
     assetsInlineLimit: 0,
-    rollupOptions: {
+    rolldownOptions: {
       output: {
         // Brand images keep their own folder, as the page shell names them.
         assetFileNames: (asset) =>
-          (asset.originalFileNames ?? []).some((name) => name.startsWith("marca/"))
+          asset.originalFileNames.some((name) => name.startsWith("marca/"))
             ? "marca/[name]-[hash][extname]"
             : "assets/[name]-[hash][extname]",
       },

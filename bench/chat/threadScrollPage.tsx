@@ -144,7 +144,10 @@ function BaselineThread() {
   const [messages, setMessages] = useState<Shown[]>([]);
   const scroller = useRef<HTMLDivElement>(null);
   const following = useRef(true);
-  setBaseline = setMessages;
+  // The driver sets the messages once the page is mounted, through this one entry.
+  useLayoutEffect(() => {
+    setBaseline = setMessages;
+  }, []);
   useLayoutEffect(() => {
     const element = scroller.current;
     if (element && following.current) element.scrollTop = element.scrollHeight;

@@ -346,7 +346,7 @@ describe("ChatScreen jumps to a message", () => {
     fireEvent.change(screen.getByRole("searchbox", { name: "Procurar conversas" }), { target: { value: "campo" } });
     fireEvent.keyDown(window, { key: "k", ctrlKey: true });
     const dialog = screen.getByRole("dialog", { name: "Pesquisar em tudo" });
-    expect((within(dialog).getByRole("searchbox") as HTMLInputElement).value).toBe("campo");
+    expect(within(dialog).getByRole<HTMLInputElement>("searchbox").value).toBe("campo");
     fireEvent.click(await within(dialog).findByText("Campo do Gerês", {}, { timeout: 2000 }));
     expect(platform.navigate).toHaveBeenCalledWith("/chat/c1#msg-m2");
     expect(screen.queryByRole("dialog", { name: "Pesquisar em tudo" })).toBeNull();
@@ -386,9 +386,9 @@ describe("ChatScreen modes", () => {
   it("work mode says VornWork is not available here and keeps the text", async () => {
     renderScreen({ initialMode: "work" });
     expect(screen.getByText("Pede aqui. Acompanha e aprova na conversa.")).toBeTruthy();
-    const input = screen.getByRole("textbox", {
+    const input = screen.getByRole<HTMLTextAreaElement>("textbox", {
       name: "Descreve o que queres feito, com o site https://…",
-    }) as HTMLTextAreaElement;
+    });
     fireEvent.change(input, { target: { value: "Reserva uma mesa em https://exemplo.pt" } });
     fireEvent.click(screen.getByRole("button", { name: "Enviar" }));
     expect(await screen.findByText("O VornWork não está disponível neste cliente.")).toBeTruthy();
@@ -408,7 +408,7 @@ describe("ChatScreen welcome view and keyboard", () => {
     renderScreen();
     const chip = document.querySelector(".vn-chip") as HTMLButtonElement;
     fireEvent.click(chip);
-    const input = screen.getByRole("textbox", { name: "Escreve uma mensagem…" }) as HTMLTextAreaElement;
+    const input = screen.getByRole<HTMLTextAreaElement>("textbox", { name: "Escreve uma mensagem…" });
     expect(input.value.length).toBeGreaterThan(10);
     expect(document.activeElement).toBe(input);
   });
@@ -481,7 +481,7 @@ describe("ChatScreen groups", () => {
     fireEvent.click(screen.getByRole("menuitem", { name: "Memória partilhada" }));
     const dialog = screen.getByRole("dialog", { name: "Memória partilhada" });
     expect(within(dialog).getByText("Memória de «Casa»")).toBeTruthy();
-    const memory = within(dialog).getByRole("textbox") as HTMLTextAreaElement;
+    const memory = within(dialog).getByRole<HTMLTextAreaElement>("textbox");
     expect(memory.value).toBe("Somos quatro.");
     fireEvent.change(memory, { target: { value: "Somos cinco." } });
     fireEvent.click(within(dialog).getByRole("button", { name: /Guardar/ }));
@@ -490,8 +490,6 @@ describe("ChatScreen groups", () => {
     expect(service.calls("PATCH", "/api/groups/g1").map((call) => call.body)).toEqual([{ memory: "Somos cinco." }]);
     fireEvent.click(within(sidebar()).getByRole("button", { name: "Opções do grupo" }));
     fireEvent.click(screen.getByRole("menuitem", { name: "Memória partilhada" }));
-    expect((within(screen.getByRole("dialog")).getByRole("textbox") as HTMLTextAreaElement).value).toBe(
-      "Somos quatro.",
-    );
+    expect(within(screen.getByRole("dialog")).getByRole<HTMLTextAreaElement>("textbox").value).toBe("Somos quatro.");
   });
 });

@@ -1,12 +1,15 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
-import { ToastViewport, usePlatform, useTransport } from "../foundation";
-import type {
-  Conversation as ConversationRecord,
-  Message as MessageRecord,
-  Model as ModelRecord,
-} from "../foundation/api/records";
-import type { DocumentFormat } from "../foundation/root/exportDocument";
-import type { SessionUser } from "../foundation/root/shell";
+import {
+  type Conversation as ConversationRecord,
+  type Message as MessageRecord,
+  type Model as ModelRecord,
+  type SessionUser,
+  ToastViewport,
+  usePlatform,
+  useTransport,
+  useLatest,
+} from "../foundation";
+import type { DocumentFormat } from "./replyMarkers";
 import { CanvasEditor } from "./canvas/CanvasEditor";
 import { LazyArtifactsPanel } from "./canvas/LazyArtifactsPanel";
 import type { Artifact } from "./canvas/artifactRecords";
@@ -109,6 +112,7 @@ export function ChatScreen(props: ChatScreenProps) {
   const imageModelPresent = hasImageModel(models);
 
   const [mode, setMode] = useState<ChatMode>(props.initialMode ?? "chat");
+  // eslint-disable-next-line react-hooks/set-state-in-effect -- a new route's mode replaces the one chosen on screen
   useEffect(() => setMode(props.initialMode ?? "chat"), [props.initialMode]);
   const [temporary, setTemporary] = useState(false);
   const [imageMode, setImageMode] = useState(false);
@@ -126,7 +130,9 @@ export function ChatScreen(props: ChatScreenProps) {
   const composerRef = useRef<HTMLTextAreaElement>(null);
   const searchRef = useRef<HTMLInputElement>(null);
 
+  // eslint-disable-next-line react-hooks/set-state-in-effect -- the greeting follows the clock of the moment the name is known
   useEffect(() => setGreeting(timeGreeting(user.name, new Date().getHours())), [user.name]);
+  // eslint-disable-next-line react-hooks/set-state-in-effect -- the chips are drawn once the screen is shown, not in every render
   useEffect(() => setChips(drawChips()), []);
 
   const list = useConversationList({
@@ -166,36 +172,49 @@ export function ChatScreen(props: ChatScreenProps) {
   const reasoning = reasoningSent(models, choice);
 
   // The thread's handlers keep their identity, so that only the streaming message renders again on each delta.
-  const latest = useRef({ models, choice, imageMode, temporary, stream });
-  latest.current = { models, choice, imageMode, temporary, stream };
-  const sendChat = useCallback((text: string, attachments: Attachment[] = [], extra: { webSearch?: boolean } = {}) => {
-    const { models: all, choice: chosen, imageMode: image, temporary: temp, stream: chat } = latest.current;
-    void chat.send(text, {
-      ...newMessageOptions(all, chosen, { attachments, imageMode: image, temporary: temp }),
-      ...extra,
-    });
-  }, []);
-  const onEdit = useCallback((message: Message, text: string) => {
-    const { models: all, choice: chosen, stream: chat } = latest.current;
-    void chat.edit(message, text, replyOptions(all, chosen));
-  }, []);
-  const onRegenerate = useCallback((messageId: string) => {
-    const { models: all, choice: chosen, stream: chat } = latest.current;
-    void chat.regenerate(messageId, replyOptions(all, chosen));
-  }, []);
-  const onResponderJa = useCallback((modelId: string) => {
-    const streamingId = useChatStore.getState().streamingId;
-    if (streamingId !== null) void latest.current.stream.regenerate(streamingId, { model: modelId });
-  }, []);
+  const latestRef = useLatest({ models, choice, imageMode, temporary, stream });
+  const sendChat = useCallback(
+    (text: string, attachments: Attachment[] = [], extra: { webSearch?: boolean } = {}) => {
+      const { models: all, choice: chosen, imageMode: image, temporary: temp, stream: chat } = latestRef.current;
+      void chat.send(text, {
+        ...newMessageOptions(all, chosen, { attachments, imageMode: image, temporary: temp }),
+        ...extra,
+      });
+    },
+    [latestRef],
+  );
+  const onEdit = useCallback(
+    (message: Message, text: string) => {
+      const { models: all, choice: chosen, stream: chat } = latestRef.current;
+      void chat.edit(message, text, replyOptions(all, chosen));
+    },
+    [latestRef],
+  );
+  const onRegenerate = useCallback(
+    (messageId: string) => {
+      const { models: all, choice: chosen, stream: chat } = latestRef.current;
+      void chat.regenerate(messageId, replyOptions(all, chosen));
+    },
+    [latestRef],
+  );
+  const onResponderJa = useCallback(
+    (modelId: string) => {
+      const streamingId = useChatStore.getState().streamingId;
+      if (streamingId !== null) void latestRef.current.stream.regenerate(streamingId, { model: modelId });
+    },
+    [latestRef],
+  );
   const onVerify = useCallback(() => sendChat(verifyPrompt, [], { webSearch: true }), [sendChat]);
-  const openIdRef = useRef(openId);
-  openIdRef.current = openId;
-  const onOpenCanvas = useCallback((text: string, docTitle: string) => {
-    canvasNumber.current += 1;
-    const doc = artifactFromText(String(canvasNumber.current), text, docTitle);
-    // Saved as an artifact, the document can lead back to the conversation it came from.
-    setCanvas(openIdRef.current !== null ? { ...doc, conversationId: openIdRef.current } : doc);
-  }, []);
+  const openIdRef = useLatest(openId);
+  const onOpenCanvas = useCallback(
+    (text: string, docTitle: string) => {
+      canvasNumber.current += 1;
+      const doc = artifactFromText(String(canvasNumber.current), text, docTitle);
+      // Saved as an artifact, the document can lead back to the conversation it came from.
+      setCanvas(openIdRef.current !== null ? { ...doc, conversationId: openIdRef.current } : doc);
+    },
+    [openIdRef],
+  );
   const onOpenArtifact = useCallback((artifact: Artifact) => {
     canvasNumber.current += 1;
     const doc: CanvasDocument = {

@@ -67,7 +67,7 @@ export function parseChatEvent(value: unknown): ChatEvent | null {
       // An error event always ends the reply, even when it carries no usable text.
       const message =
         typeof value.message === "string" && value.message.trim() !== "" ? value.message : "erro de ligação";
-      return withOptional({ type: "error", message } as ChatEvent, "generationMs", finite(value.generationMs));
+      return withOptional<ChatEvent>({ type: "error", message }, "generationMs", finite(value.generationMs));
     }
     default:
       return null;

@@ -214,7 +214,7 @@ export function sendErrorText(error: unknown): string {
 /** The non-blank message of an error-like value, else the empty text. */
 export function errorMessage(error: unknown): string {
   if (typeof error === "object" && error !== null && "message" in error) {
-    const message = (error as { message: unknown }).message;
+    const message = error.message;
     if (typeof message === "string" && message.trim() !== "") return message;
   }
   return "";

@@ -1,7 +1,9 @@
 // Markers a reply may end with: an offer to create a document, and suggested follow-ups. Both are removed
 // from the text before it is shown.
 
-export type DocumentFormat = "pdf" | "docx" | "pptx" | "xlsx";
+import type { DocumentFormat } from "../foundation";
+
+export type { DocumentFormat };
 export type DocumentOffer = { format: DocumentFormat; title: string };
 
 const documentMarker = /\[\[documento:(pdf|docx|pptx|xlsx):([^\]\n]{1,120})\]\]/giu;

@@ -41,7 +41,7 @@ describe("useChatStream", () => {
     await act(() => result.current.send("Olá", { profile: "balanced", reasoning: "off" }));
 
     expect(requests.requests[0]?.url).toBe("https://servico.test/api/chat");
-    expect(JSON.parse(String(requests.requests[0]?.body))).toEqual({
+    expect(JSON.parse(requests.requests[0]?.body as string)).toEqual({
       content: [{ type: "text", text: "Olá" }],
       profile: "balanced",
       reasoning: "off",

@@ -22,6 +22,7 @@ export function useCopyText(): { copied: boolean; copy: (text: string) => void }
     (text: string) => {
       const write = async () => {
         if (platform) return platform.copyText(text);
+        // eslint-disable-next-line @typescript-eslint/no-unnecessary-condition -- absent outside a secure context
         if (!navigator.clipboard) throw new Error("clipboard");
         return navigator.clipboard.writeText(text);
       };

@@ -15,7 +15,7 @@ describe("useModeloDaConversa", () => {
       JSON.stringify({ u: "ana@x.pt", conversas: { c1: { model: "mock/b", reasoning: "low" } } }),
     );
     const { result, rerender } = renderHook(({ id }) => useModeloDaConversa("ana@x.pt", id, [...allowed], initial), {
-      initialProps: { id: "c1" as string | null },
+      initialProps: { id: "c1" },
     });
     expect(result.current[0]).toEqual({ model: "mock/b", reasoning: "low" });
 

@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { escolhaInicial, guardarEscolha, lerMemoria, type ModelChoice } from "./modelMemory";
+import { useLatest } from "../foundation";
 
 /** The model choice of the open conversation, restored from and remembered in the model memory. */
 export function useModeloDaConversa(
@@ -9,8 +10,9 @@ export function useModeloDaConversa(
   initial: ModelChoice,
 ): [ModelChoice, (change: Partial<ModelChoice>) => void] {
   const [choice, setChoice] = useState<ModelChoice>(initial);
-  const latest = useRef({ choice, email, conversationId });
-  latest.current = { choice, email, conversationId };
+  // The choice just made, before React renders it.
+  const latestChoice = useRef(choice);
+  const latest = useLatest({ email, conversationId });
   const first = useRef(true);
   // The list's content, not its identity, says whether it changed.
   const allowedKey = JSON.stringify(allowed);
@@ -24,17 +26,20 @@ export function useModeloDaConversa(
     );
     first.current = false;
     if (restored) {
-      latest.current.choice = restored;
+      latestChoice.current = restored;
       setChoice(restored);
     }
   }, [email, conversationId, allowedKey]);
 
-  const update = useCallback((change: Partial<ModelChoice>) => {
-    const next = { ...latest.current.choice, ...change };
-    latest.current.choice = next;
-    setChoice(next);
-    guardarEscolha(latest.current.email, latest.current.conversationId, next);
-  }, []);
+  const update = useCallback(
+    (change: Partial<ModelChoice>) => {
+      const next = { ...latestChoice.current, ...change };
+      latestChoice.current = next;
+      setChoice(next);
+      guardarEscolha(latest.current.email, latest.current.conversationId, next);
+    },
+    [latest],
+  );
 
   return [choice, update];
 }

@@ -1,7 +1,4 @@
-import { BrandSymbolIcon } from "../foundation/chrome/BrandSymbolIcon";
-import { PortalsEnabledContext } from "../foundation/chrome/slots";
-import { AppRail } from "../foundation/frame/AppRail";
-import type { SessionUser, Shell } from "../foundation/root/shell";
+import { BrandSymbolIcon, PortalsEnabledContext, AppRail, type SessionUser, type Shell } from "../foundation";
 
 export type CodeWorkspacesProps = {
   visible: boolean;

@@ -46,7 +46,7 @@ describe("parseTodos", () => {
   });
 
   it("never throws on an object without a text form", () => {
-    expect(parseTodos([{ content: Object.create(null) }, { content: "ok" }])).toEqual([
+    expect(parseTodos([{ content: Object.create(null) as unknown }, { content: "ok" }])).toEqual([
       { content: "ok", status: "pending" },
     ]);
   });

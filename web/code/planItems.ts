@@ -14,6 +14,7 @@ function textForm(value: unknown): string {
   if (value === undefined || value === null) return "";
   if (typeof value === "string") return value;
   try {
+    // eslint-disable-next-line @typescript-eslint/no-base-to-string -- objects without a text form throw and are caught
     return String(value);
   } catch {
     // An object whose conversion throws (a null prototype, say) has no text form.

@@ -20,6 +20,12 @@ export type NativeBridge = {
 /** Rejection text of every call made outside the shell. */
 export const outsideShellText = "A app desktop não está disponível nesta página.";
 
+/** Every call made outside the shell rejects with the shell's own kind of reason: a plain string. */
+function outsideShell(): never {
+  // eslint-disable-next-line @typescript-eslint/only-throw-error -- native rejections are strings; callers show them
+  throw outsideShellText;
+}
+
 function nativeBridge(): NativeBridge | undefined {
   if (typeof window === "undefined") return undefined;
   const candidate = (window as unknown as { __VADIVARI_NATIVE__?: Partial<NativeBridge> }).__VADIVARI_NATIVE__;
@@ -34,20 +40,21 @@ export function isInsideShell(): boolean {
 /** Calls a native command (or a framework service `plugin:<group>|<command>`) with one JSON object of arguments. */
 export async function invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
   const bridge = nativeBridge();
-  if (!bridge) throw outsideShellText;
+  if (!bridge) outsideShell();
   return (await bridge.invoke(cmd, args)) as T;
 }
 
 /** Listens to a shell event; the handler gets the event's payload. Answers the function that stops listening. */
 export async function listen(event: string, handler: (payload: unknown) => void): Promise<Unlisten> {
   const bridge = nativeBridge();
-  if (!bridge || typeof bridge.listen !== "function") throw outsideShellText;
-  return await bridge.listen(event, (delivered) => handler(delivered?.payload));
+  if (!bridge || typeof bridge.listen !== "function") outsideShell();
+  // The shell may deliver an event without its envelope; the handler then gets no payload.
+  return await bridge.listen(event, (delivered: NativeEvent | undefined) => handler(delivered?.payload));
 }
 
 /** Opens a channel for ordered native messages (update progress); answers its id for the call's arguments. */
 export async function channel(handler: (message: unknown) => void): Promise<number> {
   const bridge = nativeBridge();
-  if (!bridge || typeof bridge.channel !== "function") throw outsideShellText;
+  if (!bridge || typeof bridge.channel !== "function") outsideShell();
   return await bridge.channel(handler);
 }

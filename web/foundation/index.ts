@@ -38,6 +38,8 @@ export type {
 } from "./api/ApiClient";
 export { DesktopApiClient } from "./api/DesktopApiClient";
 export { openOnWeb } from "./api/openOnWeb";
+export { documentFormats } from "./api/documentFormats";
+export type { DocumentFormat } from "./api/documentFormats";
 export type {
   JsonValue,
   JsonObject,
@@ -66,11 +68,20 @@ export type {
   SavedBrowserSession,
 } from "./api/records";
 
-export { toast, showToast, dismissToast, currentToasts, subscribeToasts } from "./ui/toasts";
-export type { Toast, ToastTone } from "./ui/toasts";
+export {
+  toast,
+  showToast,
+  dismissToast,
+  currentToasts,
+  subscribeToasts,
+  createToastQueue,
+  resetToasts,
+} from "./ui/toasts";
+export type { Toast, ToastTone, ToastQueue } from "./ui/toasts";
 export { ToastViewport } from "./ui/ToastViewport";
 export { runOptimistic } from "./ui/runOptimistic";
 export { useClickOutside } from "./ui/useClickOutside";
+export { useLatest } from "./ui/useLatest";
 export { focusableSelector, focusableElements } from "./ui/focusableElements";
 export { useFocusTrap } from "./ui/useFocusTrap";
 export type { FocusTrapOptions } from "./ui/useFocusTrap";
@@ -87,6 +98,8 @@ export {
   applyDisplayPreferences,
   saveDisplayPreferences,
   subscribeDisplayPreferences,
+  createPreferencesCache,
+  resetDisplayPreferencesCache,
 } from "./preferences/displayPreferences";
 export type { DisplayPreferences } from "./preferences/displayPreferences";
 export { useDisplayPreferences } from "./preferences/useDisplayPreferences";
@@ -122,6 +135,8 @@ export type { ChromePress } from "./chrome/dragRule";
 export { isMacPlatform, isWindowsPlatform } from "./chrome/platformKind";
 export { runWindowAction, isWindowFullscreen, onWindowResized, windowResizedEvent } from "./chrome/windowService";
 export type { WindowAction } from "./chrome/windowService";
+export { placeholderUser } from "./frame/shell";
+export type { SessionUser, Shell } from "./frame/shell";
 export { AppFrame } from "./frame/AppFrame";
 export type { AppFrameProps } from "./frame/AppFrame";
 export { AppRail } from "./frame/AppRail";
@@ -136,7 +151,11 @@ export { UserMenuItem } from "./frame/UserMenuItem";
 export type { UserMenuItemProps } from "./frame/UserMenuItem";
 export { userInitials, userLabel } from "./frame/userInitials";
 export { railCollapsedKey, readRailCollapsed, saveRailCollapsed } from "./frame/railCollapsed";
-export { criarGestorDeAtualizacoes, gestorDeAtualizacoes } from "./updater/criarGestorDeAtualizacoes";
+export {
+  criarGestorDeAtualizacoes,
+  gestorDeAtualizacoes,
+  esquecerGestorDeAtualizacoes,
+} from "./updater/criarGestorDeAtualizacoes";
 export type { GestorDeAtualizacoes } from "./updater/criarGestorDeAtualizacoes";
 export type {
   EstadoDaAtualizacao,

@@ -91,7 +91,12 @@ function mount({
   const authed = vi.fn(onAuthed ?? (async () => undefined));
   const screenElement = <LoginScreen onAuthed={authed} />;
   const view = render(strict ? <StrictMode>{screenElement}</StrictMode> : screenElement);
-  const emit = (urls: unknown) => act(() => bridge?.emit(deepLinkEvent, urls));
+  const emit = (urls: unknown) => {
+    act(() => {
+      bridge?.emit(deepLinkEvent, urls);
+    });
+    return Promise.resolve();
+  };
   const requestsTo = (path: string) => recorder.requests.filter((request) => new URL(request.url).pathname === path);
   return { opened, authed, emit, requestsTo, view };
 }
@@ -216,12 +221,12 @@ describe("completing the sign-in", () => {
     const pending = await startWithEmail(mounted);
     await mounted.emit([callback(pending.state)]);
     expect(screen.getByRole("status").textContent).toBe("A confirmar a tua conta…");
-    expect((screen.getByRole("button", { name: /Abrir novamente/ }) as HTMLButtonElement).disabled).toBe(true);
+    expect(screen.getByRole<HTMLButtonElement>("button", { name: /Abrir novamente/ }).disabled).toBe(true);
     exchange.resolve(Response.json({ token }));
     await waitFor(() => expect(mounted.authed).toHaveBeenCalledTimes(1));
     expect(mounted.authed).toHaveBeenCalledWith(token);
     const [post] = mounted.requestsTo("/api/auth/mobile-exchange");
-    expect(JSON.parse(String(post?.body))).toEqual({ code, verifier: pending.verifier, state: pending.state });
+    expect(JSON.parse(post?.body as string)).toEqual({ code, verifier: pending.verifier, state: pending.state });
     expect(mounted.requestsTo("/api/me").map((r) => r.headers.get("authorization"))).toEqual([`Bearer ${token}`]);
     await waitFor(() => expect(sessionStorage.getItem(pendingLoginKey)).toBeNull());
     expect(screen.queryByRole("alert")).toBeNull();
@@ -360,8 +365,8 @@ describe("completing the sign-in", () => {
   it("takes a pasted link with the button or the Enter key, and not an empty field", async () => {
     const mounted = mount({ service: { exchange: () => new Response("{}", { status: 400 }) } });
     const pending = await startWithEmail(mounted);
-    const field = screen.getByLabelText("Ligação copiada no browser") as HTMLInputElement;
-    const connect = screen.getByRole("button", { name: "Concluir entrada" }) as HTMLButtonElement;
+    const field = screen.getByLabelText<HTMLInputElement>("Ligação copiada no browser");
+    const connect = screen.getByRole<HTMLButtonElement>("button", { name: "Concluir entrada" });
     expect([field.id, field.type, field.placeholder, field.autocomplete, field.getAttribute("spellcheck")]).toEqual([
       "desktop-auth-code",
       "password",

@@ -1,6 +1,5 @@
 import { ArrowUpRight, ChevronDown, KeyRound, LockKeyhole } from "lucide-react";
-import { BrandWordmark } from "../foundation/chrome";
-import { serverConfig } from "../foundation";
+import { BrandWordmark, serverConfig } from "../foundation";
 import { ProviderMark } from "./ProviderMark";
 import { useLoginFlow } from "./useLoginFlow";
 import { useLoginProviders } from "./useLoginProviders";

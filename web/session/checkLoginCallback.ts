@@ -8,7 +8,7 @@ export const codeMaxLength = 4_000;
 
 function only(params: URLSearchParams, key: string): string | null {
   const values = params.getAll(key);
-  return values.length === 1 ? values[0]! : null;
+  return values.length === 1 ? (values[0] ?? null) : null;
 }
 
 /**

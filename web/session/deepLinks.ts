@@ -16,28 +16,30 @@ function urlsOf(payload: unknown): string[] {
  * after it was called, or a subscription that completes after it, are dropped.
  */
 export function subscribeDeepLinks(onUrl: (url: string) => void): () => void {
-  let active = true;
+  // Read by the callbacks after the caller may have stopped it.
+  const subscription: { active: boolean } = { active: true };
   let unlisten: Unlisten | null = null;
   void (async () => {
     try {
       const stop = await listen(deepLinkEvent, (payload) => {
-        if (active) urlsOf(payload).forEach(onUrl);
+        if (subscription.active) urlsOf(payload).forEach(onUrl);
       });
-      if (active) unlisten = stop;
+      if (subscription.active) unlisten = stop;
       else stop();
     } catch {
       // Outside the shell there are no links; pasting one still works.
     }
-    if (!active) return;
+    if (!subscription.active) return;
     try {
-      const current = await invoke<unknown>(currentDeepLinksCommand);
-      if (active) urlsOf(current).forEach(onUrl);
+      const current = await invoke(currentDeepLinksCommand);
+      // eslint-disable-next-line @typescript-eslint/no-unnecessary-condition -- it may have stopped while waiting
+      if (subscription.active) urlsOf(current).forEach(onUrl);
     } catch {
       // No start-up links to take.
     }
   })();
   return () => {
-    active = false;
+    subscription.active = false;
     unlisten?.();
     unlisten = null;
   };

@@ -29,6 +29,6 @@ describe("loginUrl", () => {
 
   it("gives the passkey page the e-mail page's own path and query back through `from`", () => {
     const passkey = new URL(loginUrl(base, pending, "passkey"));
-    expect(base + passkey.searchParams.get("from")).toBe(loginUrl(base, pending));
+    expect(base + (passkey.searchParams.get("from") ?? "")).toBe(loginUrl(base, pending));
   });
 });

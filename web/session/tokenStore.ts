@@ -10,7 +10,7 @@ const deviceSignOutTimeoutMs = 5_000;
 /** The stored session token, or null: a failing store leads to the sign-in screen, never to an error. */
 export async function loadToken(): Promise<string | null> {
   try {
-    const token = await invoke<unknown>("token_get");
+    const token = await invoke("token_get");
     return typeof token === "string" ? token : null;
   } catch {
     return null;
@@ -22,7 +22,9 @@ export async function saveToken(token: string): Promise<void> {
   try {
     await invoke("token_set", { token });
   } catch (reason: unknown) {
-    throw new Error(typeof reason === "string" && reason.length > 0 ? reason : saveTokenFailedText);
+    throw new Error(typeof reason === "string" && reason.length > 0 ? reason : saveTokenFailedText, {
+      cause: reason,
+    });
   }
 }
 

@@ -17,6 +17,7 @@ export function useLoginProviders(serverUrl: string): LoginProvidersState {
 
   useEffect(() => {
     const controller = new AbortController();
+    // eslint-disable-next-line react-hooks/set-state-in-effect -- a new request starts without the last one's failure
     setUnavailable(false);
     fetchOfferedProviders(serverUrl, controller.signal).then(
       (ids) => {

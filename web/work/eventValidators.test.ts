@@ -83,6 +83,7 @@ describe("readWorkEvent", () => {
       paginas: 3,
       largura: "largo",
       altura: null,
+      // eslint-disable-next-line no-loss-of-precision -- a number JSON can carry and no double can hold
       passos: 1e400,
       duracaoMs: 120,
       erro: true,

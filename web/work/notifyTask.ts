@@ -14,6 +14,7 @@ export const TASK_NOTICES_KEY = "vadivari.work.avisos-browser";
 
 function noticesEnabled(): boolean {
   try {
+    // eslint-disable-next-line @typescript-eslint/no-unnecessary-condition -- pages without storage have none
     return globalThis.localStorage?.getItem(TASK_NOTICES_KEY) === "1";
   } catch {
     return false;

@@ -38,7 +38,11 @@ describe("useOnReturn", () => {
     });
     return { calls, hook };
   }
-  const wait = (ms: number) => act(() => vi.advanceTimersByTime(ms));
+  const wait = (ms: number) => {
+    act(() => {
+      vi.advanceTimersByTime(ms);
+    });
+  };
   const fire = (kind: ReturnKind) =>
     act(() => {
       if (kind === "visivel") setVisibility("visible");
@@ -99,10 +103,14 @@ describe("useNow", () => {
     const start = Date.now();
     const { result, rerender } = renderHook(({ active }) => useNow(active), { initialProps: { active: true } });
     expect(result.current).toBe(start);
-    act(() => vi.advanceTimersByTime(3_000));
+    act(() => {
+      vi.advanceTimersByTime(3_000);
+    });
     expect(result.current).toBe(start + 3_000);
     rerender({ active: false });
-    act(() => vi.advanceTimersByTime(5_000));
+    act(() => {
+      vi.advanceTimersByTime(5_000);
+    });
     expect(result.current).toBe(start + 3_000);
     rerender({ active: true });
     expect(result.current).toBe(start + 8_000);

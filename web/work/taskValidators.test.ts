@@ -75,6 +75,7 @@ describe("readWorkTask", () => {
     ["tokens", "12px", 0],
     ["tokens", "0x10", 0],
     ["tokens", "", 0],
+    // eslint-disable-next-line no-loss-of-precision -- a number JSON can carry and no double can hold
     ["tokens", 1e400, 0],
     ["sites", ["a", 1, null, "b"], ["a", "b"]],
     ["sites", "a", []],

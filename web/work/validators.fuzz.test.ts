@@ -142,7 +142,9 @@ function checkApproval(p: PendingApproval | null): void {
   for (const key of ["id", "action", "label", "site", "value", "detail"] as const) expect(isText(p[key])).toBe(true);
   expect(typeof p.pausada).toBe("boolean");
   expect(isTextList(p.riskReasons)).toBe(true);
-  expect(p.highlight === null || (p.highlight.length === 4 && p.highlight.every(Number.isFinite))).toBe(true);
+  expect(
+    p.highlight === null || ((p.highlight as readonly number[]).length === 4 && p.highlight.every(Number.isFinite)),
+  ).toBe(true);
   if (p.expiresAt !== undefined) expect(isText(p.expiresAt)).toBe(true);
 }
 

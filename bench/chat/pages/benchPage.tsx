@@ -4,7 +4,7 @@
 // - throughput: MarkdownView rendering a corpus into the DOM, and markdown-it rendering it to a string.
 
 import MarkdownIt from "markdown-it";
-import { useState, type ReactNode } from "react";
+import { useLayoutEffect, useState, type ReactNode } from "react";
 import { flushSync } from "react-dom";
 import { createRoot, type Root } from "react-dom/client";
 import ReactMarkdown from "react-markdown";
@@ -112,7 +112,10 @@ let appendBaseline: (text: string) => void = () => undefined;
 
 function BaselineThread() {
   const [text, setText] = useState("");
-  appendBaseline = (delta) => flushSync(() => setText((current) => current + delta));
+  // The driver appends once the page is mounted, through this one entry.
+  useLayoutEffect(() => {
+    appendBaseline = (delta) => flushSync(() => setText((current) => current + delta));
+  }, []);
   return (
     <div className="vn-thread-inner">
       <div className="vn-bubble-assistant">
@@ -178,7 +181,7 @@ window.chatBench = {
       await nextFrame();
     });
     const wallMs = performance.now() - started;
-    const renderedChars = container.textContent?.length ?? 0;
+    const renderedChars = container.textContent.length;
     mount(null);
     return { wallMs, deltas: deltas.length, frames, longestFrameMs, renderedChars };
   },

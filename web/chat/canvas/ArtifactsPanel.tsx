@@ -59,6 +59,7 @@ export function ArtifactsPanel({ onClose, onOpen }: ArtifactsPanelProps) {
   }, [transport]);
 
   useEffect(() => {
+    // eslint-disable-next-line react-hooks/set-state-in-effect -- the first load starts when the panel opens
     load();
     return () => {
       loadNumber.current = 0;

@@ -48,7 +48,7 @@ beforeEach(() => {
     const blob = blobs.get(this.href) ?? new Blob();
     const text = new Promise<string>((resolve) => {
       const reader = new FileReader();
-      reader.onload = () => resolve(String(reader.result));
+      reader.onload = () => resolve(reader.result as string);
       reader.readAsText(blob);
     });
     downloads.push({ name: this.download, text });
@@ -91,10 +91,10 @@ describe("CanvasEditor", () => {
 
   it("keeps versions: an unsaved edit is dropped by picking a version; saving needs a change", () => {
     renderWithServices(<Holder initial={artifactFromText("1", "primeira", "Notas")} />, service);
-    const saveVersion = () => screen.getByRole("button", { name: "Guardar versão" }) as HTMLButtonElement;
+    const saveVersion = () => screen.getByRole<HTMLButtonElement>("button", { name: "Guardar versão" });
     expect(saveVersion().disabled).toBe(true);
     fireEvent.click(screen.getByRole("button", { name: "Editar" }));
-    const editor = () => screen.getByRole("textbox", { name: "Editor do canvas" }) as HTMLTextAreaElement;
+    const editor = () => screen.getByRole<HTMLTextAreaElement>("textbox", { name: "Editor do canvas" });
     fireEvent.change(editor(), { target: { value: "segunda" } });
     expect(screen.getByTitle("Alterações por guardar")).toBeTruthy();
     fireEvent.click(saveVersion());
@@ -119,7 +119,9 @@ describe("CanvasEditor", () => {
     expect(service.calls("POST", "/api/artifacts").map((call) => call.body)).toEqual([
       { title: "Saudação", kind: "code", language: "python", content: pythonCode, conversationId: "c1" },
     ]);
-    act(() => vi.advanceTimersByTime(1800));
+    act(() => {
+      vi.advanceTimersByTime(1800);
+    });
     fireEvent.click(screen.getByRole("button", { name: "Editar" }));
     fireEvent.change(screen.getByRole("textbox", { name: "Editor do canvas" }), { target: { value: "print(1)" } });
     fireEvent.click(screen.getByRole("button", { name: "Atualizar nos Artefactos" }));
@@ -131,7 +133,7 @@ describe("CanvasEditor", () => {
   it("a failed save shows nothing and lets the user try again", async () => {
     service.routes["POST /api/artifacts"] = () => failure(500);
     renderWithServices(<Holder initial={artifactFromText("1", "texto", "Notas")} />, service);
-    const button = screen.getByRole("button", { name: "Guardar nos Artefactos" }) as HTMLButtonElement;
+    const button = screen.getByRole<HTMLButtonElement>("button", { name: "Guardar nos Artefactos" });
     fireEvent.click(button);
     expect(button.disabled).toBe(true);
     await waitFor(() => expect(button.disabled).toBe(false));
@@ -148,10 +150,10 @@ describe("CanvasEditor", () => {
     );
     fireEvent.click(screen.getByRole("button", { name: "Guardar nos Artefactos" }));
     fireEvent.click(screen.getByRole("button", { name: "outro documento" }));
-    expect((screen.getByRole("textbox", { name: "Título do canvas" }) as HTMLInputElement).value).toBe("B");
+    expect(screen.getByRole<HTMLInputElement>("textbox", { name: "Título do canvas" }).value).toBe("B");
     answer.resolve(json({ artifact: { id: "a1" } }));
     await act(async () => undefined);
-    const save = screen.getByRole("button", { name: "Guardar nos Artefactos" }) as HTMLButtonElement;
+    const save = screen.getByRole<HTMLButtonElement>("button", { name: "Guardar nos Artefactos" });
     expect(save.disabled).toBe(false);
   });
 

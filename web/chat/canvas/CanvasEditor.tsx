@@ -1,6 +1,6 @@
 import { Check, Cloud, Copy, Download, Eye, Loader2, Pencil, X } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
-import { usePlatform, useTransport, type JsonObject } from "../../foundation";
+import { usePlatform, useTransport, type JsonObject, useLatest } from "../../foundation";
 import { MarkdownView } from "../markdown/MarkdownView";
 import type { CanvasDocument } from "../markdown/artifacts";
 import { readArtifact } from "./artifactRecords";
@@ -45,8 +45,7 @@ export function CanvasEditor({ doc, onUpdate, onClose }: CanvasEditorProps) {
   const [saved, setSaved] = useState(false);
   const [copied, setCopied] = useState(false);
   // The document a save or copy was started for; an answer for another one changes nothing.
-  const docId = useRef(doc.id);
-  docId.current = doc.id;
+  const docId = useLatest(doc.id);
   const timers = useRef<{ copied?: ReturnType<typeof setTimeout>; saved?: ReturnType<typeof setTimeout> }>({});
 
   if (doc.id !== shownId) {

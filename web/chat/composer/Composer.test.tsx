@@ -19,7 +19,7 @@ function renderComposer(props: Props = {}, client = new FakeApiClient()) {
     ...view,
     client,
     onSend,
-    input: () => screen.getByRole("textbox") as HTMLTextAreaElement,
+    input: () => screen.getByRole<HTMLTextAreaElement>("textbox"),
     update: (next: Props) => view.rerender(tree(next)),
   };
 }
@@ -299,12 +299,16 @@ describe("text from elsewhere", () => {
 describe("dictation", () => {
   it("shows its own text when the microphone is refused and goes back to idle", async () => {
     vi.stubGlobal("AudioContext", function AudioContext() {});
-    vi.stubGlobal("navigator", {
-      ...navigator,
-      mediaDevices: {
-        getUserMedia: vi.fn(async () => Promise.reject(new DOMException("Permission denied", "NotAllowedError"))),
-      },
-    });
+    vi.stubGlobal(
+      "navigator",
+      Object.create(navigator, {
+        mediaDevices: {
+          value: {
+            getUserMedia: vi.fn(async () => Promise.reject(new DOMException("Permission denied", "NotAllowedError"))),
+          },
+        },
+      }),
+    );
     renderComposer();
     await act(async () => fireEvent.click(screen.getByRole("button", { name: "Ditar" })));
     expect(screen.getByRole("alert").textContent).toBe("não foi possível abrir o micro");

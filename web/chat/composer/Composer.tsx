@@ -3,6 +3,7 @@ import {
   useCallback,
   useEffect,
   useLayoutEffect,
+  useEffectEvent,
   useRef,
   useState,
   type ClipboardEvent,
@@ -11,7 +12,7 @@ import {
   type ReactNode,
   type Ref,
 } from "react";
-import { useDisplayPreferences, useTransport } from "../../foundation";
+import { useDisplayPreferences, useTransport, useLatest } from "../../foundation";
 import { errorMessage, type Attachment } from "../records";
 import type { HandBack } from "../store/initialState";
 import { AttachmentChip } from "./AttachmentChip";
@@ -26,7 +27,7 @@ import {
   sendFailedText,
   transcribingText,
 } from "./composerTexts";
-import { appendTranscript, fillSelection, mergeHandBack } from "./composerText";
+import { appendTranscript, fillSelection, mergeHandBack } from "./textEdits";
 import { draftKeyOf, writeDraft } from "./drafts";
 import { hasFinePointer } from "./finePointer";
 import { sendShortcutMatches } from "./sendShortcut";
@@ -35,13 +36,15 @@ import { useAttachmentUploads } from "./useAttachmentUploads";
 import { useDraft } from "./useDraft";
 import { usePlusMenu } from "./usePlusMenu";
 import { useVoiceCapture } from "./useVoiceCapture";
+import { filesOf, typesOf } from "./transferredFiles";
+import { appliedFills } from "./appliedFills";
 
 /** Text that another view puts into the composer; `n` tells one request from the next. */
 export type ComposerFill = { texto: string; n: number };
 
 export type ComposerProps = {
   /** Chat mode returns nothing (the composer clears at once); work mode returns the task request's promise. */
-  onSend: (text: string, attachments: Attachment[]) => void | Promise<unknown>;
+  onSend: (text: string, attachments: Attachment[]) => unknown;
   onStop?: () => void;
   /** A reply is being written or awaited. */
   streaming?: boolean;
@@ -64,10 +67,6 @@ export type ComposerProps = {
 
 const maxInputHeight = 200;
 
-// The last fill applied by any composer: a composer that mounts later (the welcome view giving way to the thread)
-// must not put the same request in again.
-let lastFillApplied: number | null = null;
-
 function assignRef<T>(ref: Ref<T> | undefined, value: T | null): void {
   if (typeof ref === "function") ref(value);
   else if (ref) (ref as { current: T | null }).current = value;
@@ -78,7 +77,7 @@ function isPromiseLike(value: unknown): value is PromiseLike<unknown> {
 }
 
 function hasFiles(event: DragEvent): boolean {
-  return Array.from(event.dataTransfer?.types ?? []).includes("Files");
+  return typesOf(event.dataTransfer).includes("Files");
 }
 
 /** The message input of the chat: drafts, attachments, dictation, slash commands and the send shortcut. */
@@ -114,8 +113,7 @@ export function Composer({
   const mounted = useRef(true);
   const frame = useRef<number | null>(null);
   const key = draftKey ?? draftKeyOf(conversationId);
-  const keyRef = useRef(key);
-  keyRef.current = key;
+  const keyRef = useLatest(key);
 
   useDraft(key, text, setText);
 
@@ -124,13 +122,19 @@ export function Composer({
   const { attachments, setAttachments, uploads, previews, uploading, addFiles, removeAttachments, cancelUpload } =
     files;
 
-  const latest = useRef({ text, attachments });
-  latest.current = { text, attachments };
+  const latest = useLatest({ text, attachments });
 
   const voice = useVoiceCapture(transport.voice, (transcript) =>
     setText((current) => appendTranscript(current, transcript)),
   );
-  const plus = usePlusMenu(plusMenu !== undefined && plusMenu !== null);
+  const {
+    open: plusOpen,
+    toggle: togglePlus,
+    close: closePlus,
+    buttonRef: plusButtonRef,
+    menuRef: plusMenuRef,
+    onMenuKeyDown: onPlusMenuKeyDown,
+  } = usePlusMenu(plusMenu !== undefined && plusMenu !== null);
 
   const setInput = useCallback(
     (element: HTMLTextAreaElement | null) => {
@@ -159,7 +163,7 @@ export function Composer({
   // A stray drop of files anywhere in the window must not navigate away from the app.
   useEffect(() => {
     const preventFileDrop = (event: globalThis.DragEvent) => {
-      if (Array.from(event.dataTransfer?.types ?? []).includes("Files")) event.preventDefault();
+      if (typesOf(event.dataTransfer).includes("Files")) event.preventDefault();
     };
     window.addEventListener("dragover", preventFileDrop);
     window.addEventListener("drop", preventFileDrop);
@@ -170,19 +174,24 @@ export function Composer({
   }, []);
 
   const handBackSeen = useRef<number | null>(null);
-  useEffect(() => {
-    if (!devolvida || devolvida.n === handBackSeen.current) return;
-    handBackSeen.current = devolvida.n;
-    const merged = mergeHandBack(latest.current, devolvida);
+  // Takes the hand-back with the callbacks of the moment; only a new hand-back runs it.
+  const takeHandBack = useEffectEvent((handedBack: NonNullable<typeof devolvida>) => {
+    const merged = mergeHandBack(latest.current, handedBack);
     setText(merged.text);
     setAttachments(merged.attachments);
     setError(handedBackText);
     onDevolvida?.();
+  });
+  useEffect(() => {
+    if (!devolvida || devolvida.n === handBackSeen.current) return;
+    handBackSeen.current = devolvida.n;
+    takeHandBack(devolvida);
   }, [devolvida]);
 
   useEffect(() => {
-    if (!preencher || preencher.n === lastFillApplied) return;
-    lastFillApplied = preencher.n;
+    if (!preencher || appliedFills.isApplied(preencher.n)) return;
+    appliedFills.mark(preencher.n);
+    // eslint-disable-next-line react-hooks/set-state-in-effect -- a fill asked for by the page replaces the text once
     setText(preencher.texto);
     if (frame.current !== null) cancelAnimationFrame(frame.current);
     frame.current = requestAnimationFrame(() => {
@@ -226,7 +235,7 @@ export function Composer({
     try {
       result = onSend(trimmed, sent);
     } catch (failure) {
-      result = Promise.reject(failure);
+      result = Promise.reject(failure as Error);
     }
     if (!isPromiseLike(result)) {
       finishSend(sentText, sent);
@@ -252,6 +261,7 @@ export function Composer({
 
   const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
     const native = event.nativeEvent;
+    // eslint-disable-next-line @typescript-eslint/no-deprecated -- WebKit reports an IME's Enter only as key code 229
     const composing = native.isComposing || native.keyCode === 229;
     if (matches.length > 0 && (event.key === "Tab" || event.key === "Enter") && !event.shiftKey && !composing) {
       event.preventDefault();
@@ -266,7 +276,7 @@ export function Composer({
   };
 
   const onPaste = (event: ClipboardEvent<HTMLTextAreaElement>) => {
-    const pasted = Array.from(event.clipboardData?.files ?? []);
+    const pasted = filesOf(event.clipboardData);
     if (pasted.length === 0) return;
     event.preventDefault();
     void addFiles(pasted);
@@ -286,7 +296,7 @@ export function Composer({
     event.preventDefault();
     dragDepth.current = 0;
     setDragOver(false);
-    void addFiles(Array.from(event.dataTransfer?.files ?? []));
+    void addFiles(filesOf(event.dataTransfer));
   };
 
   const pickFiles = () => fileInput.current?.click();
@@ -393,15 +403,15 @@ export function Composer({
           <div className="vn-composer-controls">
             <div className="vn-composer-tools">
               <button
-                ref={plus.buttonRef}
+                ref={plusButtonRef}
                 type="button"
                 className="vn-composer-tool"
                 aria-label={hasPlusMenu ? "Anexar e conectores" : "Anexar ficheiro"}
                 title={hasPlusMenu ? "Anexar e conectores" : "Anexar"}
                 aria-haspopup={hasPlusMenu ? "menu" : undefined}
-                aria-expanded={hasPlusMenu ? plus.open : undefined}
+                aria-expanded={hasPlusMenu ? plusOpen : undefined}
                 disabled={uploading}
-                onClick={hasPlusMenu ? plus.toggle : pickFiles}
+                onClick={hasPlusMenu ? togglePlus : pickFiles}
               >
                 {uploading ? (
                   <Loader2 size={18} className="animate-spin" aria-hidden="true" />
@@ -468,20 +478,20 @@ export function Composer({
                 </button>
               )}
             </div>
-            {hasPlusMenu && plus.open ? (
+            {hasPlusMenu && plusOpen ? (
               <div
-                ref={plus.menuRef}
+                ref={plusMenuRef}
                 className="vn-plus-menu"
                 role="menu"
                 aria-label="Anexar e conectores"
-                onKeyDown={plus.onMenuKeyDown}
+                onKeyDown={onPlusMenuKeyDown}
               >
                 <button
                   type="button"
                   role="menuitem"
                   className="vn-plus-item"
                   onClick={() => {
-                    plus.close();
+                    closePlus();
                     pickFiles();
                   }}
                 >

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { attachmentTypeLabel, uploadTempId } from "./attachmentType";
-import { fillSelection, mergeHandBack } from "./composerText";
+import { fillSelection, mergeHandBack } from "./textEdits";
 import { normalizeForSearch } from "./normalizeForSearch";
 import { sendShortcutMatches, type SendShortcut } from "./sendShortcut";
 import { matchSlashCommands, slashCommands } from "./slashCommands";
@@ -19,6 +19,7 @@ describe("sendShortcutMatches", () => {
     ["Enter sends", key({}), "enter", true],
     ["Shift+Enter is a new line", key({ shiftKey: true }), "enter", false],
     ["Enter during a composition never sends", key({ isComposing: true }), "enter", false],
+    // eslint-disable-next-line @typescript-eslint/no-deprecated -- the key code WebKit gives an IME's Enter
     ["the composition's key code 229 never sends", key({ keyCode: 229 }), "enter", false],
     ["Ctrl+Enter also sends with enter", key({ ctrlKey: true }), "enter", true],
     ["modifier: Enter alone is a new line", key({}), "modifier", false],

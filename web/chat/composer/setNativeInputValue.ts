@@ -4,8 +4,7 @@
  */
 export function setNativeInputValue(element: HTMLTextAreaElement | HTMLInputElement, text: string): void {
   const prototype = element instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype;
-  const setter = Object.getOwnPropertyDescriptor(prototype, "value")?.set;
-  if (setter) setter.call(element, text);
+  if (Object.getOwnPropertyDescriptor(prototype, "value")?.set) Reflect.set(prototype, "value", text, element);
   else element.value = text;
   element.dispatchEvent(new Event("input", { bubbles: true }));
   element.focus();

@@ -14,8 +14,7 @@ export function useDraft(draftKey: string, text: string, setText: (text: string)
     if (ownerRef.current === draftKey) return;
     ownerRef.current = draftKey;
     setText(readDraft(draftKey));
-    // The caller's setter is stable; only the key decides.
-  }, [draftKey]);
+  }, [draftKey, setText]);
 
   useLayoutEffect(() => {
     const owner = ownerRef.current;

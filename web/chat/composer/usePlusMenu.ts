@@ -17,6 +17,7 @@ export function usePlusMenu(available: boolean) {
   const toggle = useCallback(() => setOpen((was) => !was), []);
 
   useEffect(() => {
+    // eslint-disable-next-line react-hooks/set-state-in-effect -- the menu closes when the slot that fills it goes away
     if (!available) setOpen(false);
   }, [available]);
 

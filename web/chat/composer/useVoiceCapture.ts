@@ -3,6 +3,7 @@ import { errorMessage } from "../records";
 import { micFailedText, transcriptionFailedText } from "./composerTexts";
 import { openCapture as openBrowserCapture, type Capture, type OpenCapture } from "./voiceCapture";
 import { encodeWav, joinBlocks, resampleTo16k } from "./wav";
+import { useLatest } from "../../foundation";
 
 export type VoiceState = "idle" | "recording" | "transcribing";
 
@@ -51,10 +52,8 @@ export function useVoiceCapture(
   const sessionRef = useRef<Session | null>(null);
   // Raised by cancel and unmount, so a transcription that answers later is dropped.
   const runRef = useRef(0);
-  const onTextRef = useRef(onText);
-  onTextRef.current = onText;
-  const clientRef = useRef(client);
-  clientRef.current = client;
+  const onTextRef = useLatest(onText);
+  const clientRef = useLatest(client);
 
   const start = useCallback(async () => {
     if (sessionRef.current) return;
@@ -106,7 +105,7 @@ export function useVoiceCapture(
     } finally {
       if (runRef.current === run) setState("idle");
     }
-  }, []);
+  }, [clientRef, onTextRef]);
 
   const cancel = useCallback(() => {
     runRef.current += 1;

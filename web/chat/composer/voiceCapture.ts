@@ -20,7 +20,9 @@ function isCaptureBlock(value: unknown): value is CaptureBlock {
  * again when a later step fails.
  */
 export const openCapture: OpenCapture = async (onBlock) => {
-  if (!navigator.mediaDevices?.getUserMedia || typeof AudioContext !== "function") {
+  // Pages outside a secure context have no media devices.
+  // eslint-disable-next-line @typescript-eslint/no-unnecessary-condition -- absent outside a secure context
+  if (typeof navigator.mediaDevices?.getUserMedia !== "function" || typeof AudioContext !== "function") {
     // No message: the caller shows its own text.
     throw new Error();
   }

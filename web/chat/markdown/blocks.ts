@@ -176,8 +176,8 @@ export function fenceParts(source: string): { lang: string; code: string } {
 export function headingParts(source: string): { level: number; text: string } {
   const match = /^(#{1,6})\s+(.*)$/.exec(source) ?? ["", "#", ""];
   // Closing marks need a blank before them, so that a heading such as "C#" keeps its last character.
-  const text = (match[2] ?? "").replace(/(?:^|\s+)#+\s*$/, "").trim();
-  return { level: (match[1] ?? "#").length, text };
+  const text = match[2].replace(/(?:^|\s+)#+\s*$/, "").trim();
+  return { level: match[1].length, text };
 }
 
 /** A quote's lines without the leading ">" and one blank after it. */

@@ -28,7 +28,7 @@ export function parseHighlightHtml(html: string): HighlightNode[] {
 
   let i = 0;
   while (i < html.length) {
-    const ch = html[i];
+    const ch = html.charAt(i);
     if (ch === "<") {
       openSpan.lastIndex = i;
       const tag = openSpan.exec(html);

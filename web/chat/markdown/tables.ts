@@ -18,7 +18,7 @@ export function splitRow(line: string): string[] {
   const cells: string[] = [];
   let cell = "";
   for (let k = 0; k < row.length; k++) {
-    const ch = row[k];
+    const ch = row.charAt(k);
     if (ch === "\\" && row[k + 1] === "|") {
       cell += "|";
       k++;
@@ -60,7 +60,7 @@ export function parseTable(source: string): TableModel {
   const longCell = rows.some((row) => row.some((cell) => codePoints(cell) > 60));
   return {
     header,
-    aligns: hasHeader && delimiter ? delimiter.map(alignmentOf) : [],
+    aligns: hasHeader ? delimiter.map(alignmentOf) : [],
     rows,
     stacks: columns >= 4 || (columns >= 2 && longCell),
   };

@@ -4,6 +4,7 @@ const allowedSchemes = new Set(["http", "https", "mailto", "tel"]);
 
 /** The cleaned target when it may be a link (http, https, mailto, tel, or no scheme), else null. */
 export function checkUrl(target: string): string | null {
+  // eslint-disable-next-line no-control-regex -- control characters are what this strips
   const cleaned = target.replace(/[\u0000-\u0020\u007f]/g, "");
   if (cleaned === "") return null;
   if (/^(?:\/|#|\.\/|\.\.\/)/.test(cleaned)) return cleaned;

@@ -6,7 +6,7 @@ export const branchSwitchFailedText = "Não foi possível mudar de ramo. Tenta d
 
 export type BranchSwitcherProps = {
   message: Message;
-  onSwitch: (messageId: string) => void | Promise<unknown>;
+  onSwitch: (messageId: string) => unknown;
 };
 
 /** The arrows between a message's alternatives with the same parent, and its place among them. */

@@ -11,7 +11,7 @@ import { useScrollFollow } from "./useScrollFollow";
 export type MessageListProps = {
   onEdit?: (message: Message, text: string) => void;
   onRegenerate?: (messageId: string) => void;
-  onSwitchBranch?: (messageId: string) => void | Promise<unknown>;
+  onSwitchBranch?: (messageId: string) => unknown;
   modelLabels?: Readonly<Record<string, string>>;
   onExportDoc?: ExportDocHandler;
   pendingLabel?: string;
@@ -38,7 +38,7 @@ export function MessageList({
   const conversationId = useChatStore((state) => state.conversationId);
   const busy = useChatStore((state) => state.streamingId !== null || state.pending);
   const error = useChatStore((state) => state.error);
-  const follow = useScrollFollow();
+  const { ref: scrollerRef, logRef, atBottom, scrollToBottom } = useScrollFollow();
   const last = messages.at(-1);
   const verifiable = last?.role === "assistant" && !busy ? last.id : null;
   const keys = useRef<ReplyKeys>(null);
@@ -63,8 +63,8 @@ export function MessageList({
   if (busy) entries.push(<ThreadMessage key={replyKey} pendingLabel={pendingLabel} onResponderJa={onResponderJa} />);
 
   return (
-    <div ref={follow.ref} className="vn-thread">
-      <div ref={follow.logRef} className="vn-thread-inner" role="log" aria-live="polite" aria-atomic="false">
+    <div ref={scrollerRef} className="vn-thread">
+      <div ref={logRef} className="vn-thread-inner" role="log" aria-live="polite" aria-atomic="false">
         {entries}
         {error ? (
           <div className="vn-error" role="alert">
@@ -75,13 +75,13 @@ export function MessageList({
       <div className="vn-sr-only" role="status">
         {busy ? "A escrever a resposta…" : ""}
       </div>
-      {!follow.atBottom ? (
+      {!atBottom ? (
         <button
           type="button"
           className="vn-scroll-down"
           aria-label="Ir para o fim"
           title="Ir para o fim"
-          onClick={follow.scrollToBottom}
+          onClick={scrollToBottom}
         >
           <ArrowDown size={16} aria-hidden="true" />
         </button>

@@ -70,7 +70,7 @@ describe("user messages", () => {
     const user = message({ role: "user", text: "Olá", content: [{ type: "text", text: "Olá" }] });
     renderView({ message: user, onEdit });
     fireEvent.click(button("Editar"));
-    const editor = screen.getByRole("textbox", { name: "Editar mensagem" }) as HTMLTextAreaElement;
+    const editor = screen.getByRole<HTMLTextAreaElement>("textbox", { name: "Editar mensagem" });
     expect(editor.value).toBe("Olá");
     expect(document.activeElement).toBe(editor);
     fireEvent.click(button("Guardar e enviar"));
@@ -166,7 +166,9 @@ describe("assistant replies", () => {
     expect(onExportDoc).toHaveBeenCalledWith("pdf", "Guia de reuniões", "Preparei o guia.");
     expect(card.textContent).toContain("PDF · a gerar…");
     expect(card).toHaveProperty("disabled", true);
-    act(() => vi.advanceTimersByTime(2500));
+    act(() => {
+      vi.advanceTimersByTime(2500);
+    });
     expect(card.textContent).toContain("PDF · toca para descarregar");
   });
 
@@ -266,7 +268,9 @@ describe("while a reply is written", () => {
       />,
     );
     expect(screen.getByText("Há 0:05")).toBeTruthy();
-    act(() => vi.advanceTimersByTime(1000));
+    act(() => {
+      vi.advanceTimersByTime(1000);
+    });
     expect(screen.getByText("Há 0:06")).toBeTruthy();
     expect(screen.getByText("Queres responder já com o Rápido?")).toBeTruthy();
     fireEvent.click(button("Responder já com o Rápido"));

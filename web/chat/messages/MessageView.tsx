@@ -26,7 +26,7 @@ export type MessageViewProps = {
   streaming?: boolean;
   onEdit?: (message: Message, text: string) => void;
   onRegenerate?: (messageId: string) => void;
-  onSwitchBranch?: (messageId: string) => void | Promise<unknown>;
+  onSwitchBranch?: (messageId: string) => unknown;
   modelLabels?: Readonly<Record<string, string>>;
   onExportDoc?: ExportDocHandler;
   thinkingLabel?: string | null;

@@ -24,6 +24,7 @@ export function useAttachmentBlob(item: AttachmentItem, wanted: boolean): Attach
 
   useEffect(() => {
     if (item.inline) {
+      // eslint-disable-next-line react-hooks/set-state-in-effect -- a new item replaces the state of the last one
       setState({ status: "ready", url: item.inline, blob: null, pdf: false });
       return;
     }

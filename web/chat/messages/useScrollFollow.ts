@@ -2,6 +2,10 @@ import { useCallback, useEffect, useRef, useState } from "react";
 
 const nearEnd = 80;
 
+function scrollToEnd(scroller: HTMLElement): void {
+  scroller.scrollTop = scroller.scrollHeight;
+}
+
 /**
  * Follows the end of the thread while the user is there: the view counts as at the end when it is less than 80 px
  * from the bottom, measured on every scroll; while it is, every change of the log's size scrolls to the bottom.
@@ -13,7 +17,7 @@ export function useScrollFollow() {
   const atBottomRef = useRef(true);
 
   const jump = useCallback(() => {
-    if (scroller) scroller.scrollTop = scroller.scrollHeight;
+    if (scroller) scrollToEnd(scroller);
   }, [scroller]);
 
   useEffect(() => {

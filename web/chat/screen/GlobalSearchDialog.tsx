@@ -42,7 +42,7 @@ export function GlobalSearchDialog({ inicial, onClose, onOpen }: GlobalSearchDia
         {!searchable ? (
           <p className="vn-modal-empty">Escreve para pesquisar nos títulos e no conteúdo.</p>
         ) : !hits ? null : empty ? (
-          <p className="vn-modal-empty">{`Sem resultados para «${answer?.query ?? ""}».`}</p>
+          <p className="vn-modal-empty">{`Sem resultados para «${answer.query}».`}</p>
         ) : (
           <>
             {hits.conversations.length > 0 ? (

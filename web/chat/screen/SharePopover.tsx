@@ -30,6 +30,7 @@ export function SharePopover({ conversationId }: { conversationId: string }) {
   useEffect(() => {
     if (!open) return;
     const number = ++opening.current;
+    // eslint-disable-next-line react-hooks/set-state-in-effect -- every opening loads the share state afresh
     setLoading(true);
     transport.conversations.getShare(conversationId).then(
       (answer) => {

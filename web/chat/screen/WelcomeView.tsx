@@ -11,7 +11,7 @@ import {
   Utensils,
 } from "lucide-react";
 import type { ReactNode } from "react";
-import { BrandSymbol } from "../../foundation/chrome";
+import { BrandSymbol } from "../../foundation";
 import type { ChatMode } from "./chatChoices";
 import type { WelcomeChip } from "./welcome";
 

@@ -58,7 +58,7 @@ export function supportsVision(
 ): boolean {
   if (mode === "work" && workAttachments) return true;
   if (visionEnabled) return true;
-  return choice.model !== autoModelId && models.some((model) => model.spec === choice.model && model.vision === true);
+  return choice.model !== autoModelId && models.some((model) => model.spec === choice.model && model.vision);
 }
 
 export type WorkPlaceholderState = { asking: boolean; active: boolean; openEnded: boolean };

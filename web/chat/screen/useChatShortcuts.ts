@@ -1,5 +1,6 @@
-import { useEffect, useRef, type RefObject } from "react";
+import { useEffect, type RefObject } from "react";
 import { chatModalOpen, dialogElementOpen, isTypingTarget, shortcutAction, type ShortcutAction } from "./shortcuts";
+import { useLatest } from "../../foundation";
 
 export type ChatShortcutHandlers = {
   sidebarOpen: boolean;
@@ -12,8 +13,7 @@ export type ChatShortcutHandlers = {
 
 /** The chat screen's keys on the window: new chat, global search, the shortcut list, and typing into the composer. */
 export function useChatShortcuts(handlers: ChatShortcutHandlers): void {
-  const latest = useRef(handlers);
-  latest.current = handlers;
+  const latest = useLatest(handlers);
 
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {
@@ -54,5 +54,5 @@ export function useChatShortcuts(handlers: ChatShortcutHandlers): void {
     };
     window.addEventListener("keydown", onKeyDown);
     return () => window.removeEventListener("keydown", onKeyDown);
-  }, []);
+  }, [latest]);
 }

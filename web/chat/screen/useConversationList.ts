@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from "react";
-import { toast, useTransport } from "../../foundation";
+import { toast, useTransport, useLatest } from "../../foundation";
 import type { Conversation } from "../records";
 import { readConversation, readConversations } from "./readRecords";
 
@@ -36,10 +36,8 @@ export function useConversationList(props: {
   const [loadingMore, setLoadingMore] = useState(false);
   const generation = useRef(0);
   const archivedRef = useRef(false);
-  const listRef = useRef(list);
-  listRef.current = list;
-  const openedRef = useRef(opened);
-  openedRef.current = opened;
+  const listRef = useLatest(list);
+  const openedRef = useLatest(opened);
 
   const replace = useCallback((next: Conversation[], nextCursor: string | null) => {
     generation.current += 1;
@@ -90,27 +88,30 @@ export function useConversationList(props: {
         toast.error(renameFailedText);
       });
     },
-    [patchLocal, transport],
+    [listRef, openedRef, patchLocal, transport.conversations],
   );
 
   /** Takes an entry out of the list at once; `send` confirms it on the service, else it comes back at its place. */
-  const takeOut = useCallback((id: string, send: () => Promise<unknown>, failedText: string) => {
-    const number = generation.current;
-    const index = listRef.current.findIndex((entry) => entry.id === id);
-    const entry = index >= 0 ? listRef.current[index] : undefined;
-    setList((current) => current.filter((item) => item.id !== id));
-    send().catch((error: unknown) => {
-      // Already gone from the service: the list now says what is true.
-      if (isNotFound(error)) return;
-      toast.error(failedText);
-      if (!entry || generation.current !== number) return;
-      setList((current) => {
-        if (current.some((item) => item.id === id)) return current;
-        const at = Math.min(index, current.length);
-        return [...current.slice(0, at), entry, ...current.slice(at)];
+  const takeOut = useCallback(
+    (id: string, send: () => Promise<unknown>, failedText: string) => {
+      const number = generation.current;
+      const index = listRef.current.findIndex((entry) => entry.id === id);
+      const entry = index >= 0 ? listRef.current[index] : undefined;
+      setList((current) => current.filter((item) => item.id !== id));
+      send().catch((error: unknown) => {
+        // Already gone from the service: the list now says what is true.
+        if (isNotFound(error)) return;
+        toast.error(failedText);
+        if (!entry || generation.current !== number) return;
+        setList((current) => {
+          if (current.some((item) => item.id === id)) return current;
+          const at = Math.min(index, current.length);
+          return [...current.slice(0, at), entry, ...current.slice(at)];
+        });
       });
-    });
-  }, []);
+    },
+    [listRef],
+  );
 
   const archive = useCallback(
     (id: string) => takeOut(id, () => transport.conversations.update(id, { archived: true }), archiveFailedText),
@@ -179,19 +180,22 @@ export function useConversationList(props: {
   }, [cursor, loadingMore, transport]);
 
   /** Takes the conversations out of a deleted group; answers the undo that puts back those still ungrouped. */
-  const leaveGroup = useCallback((groupId: string): (() => void) => {
-    const ids = new Set(listRef.current.filter((entry) => entry.groupId === groupId).map((entry) => entry.id));
-    if (openedRef.current?.groupId === groupId) ids.add(openedRef.current.id);
-    const leave = (entry: Conversation) => (entry.groupId === groupId ? { ...entry, groupId: null } : entry);
-    const rejoin = (entry: Conversation) =>
-      ids.has(entry.id) && entry.groupId === null ? { ...entry, groupId } : entry;
-    setList((current) => current.map(leave));
-    setOpened((current) => (current ? leave(current) : current));
-    return () => {
-      setList((current) => current.map(rejoin));
-      setOpened((current) => (current ? rejoin(current) : current));
-    };
-  }, []);
+  const leaveGroup = useCallback(
+    (groupId: string): (() => void) => {
+      const ids = new Set(listRef.current.filter((entry) => entry.groupId === groupId).map((entry) => entry.id));
+      if (openedRef.current?.groupId === groupId) ids.add(openedRef.current.id);
+      const leave = (entry: Conversation) => (entry.groupId === groupId ? { ...entry, groupId: null } : entry);
+      const rejoin = (entry: Conversation) =>
+        ids.has(entry.id) && entry.groupId === null ? { ...entry, groupId } : entry;
+      setList((current) => current.map(leave));
+      setOpened((current) => (current ? leave(current) : current));
+      return () => {
+        setList((current) => current.map(rejoin));
+        setOpened((current) => (current ? rejoin(current) : current));
+      };
+    },
+    [listRef, openedRef],
+  );
 
   return {
     list,

@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState } from "react";
 import { readSearchHits, type SearchHits } from "./readRecords";
+import { useLatest } from "../../foundation";
 
 export const searchDelayMs = 250;
 export const minimumQuery = 2;
@@ -22,12 +23,12 @@ export function useGlobalSearch(query: string, search: (text: string) => Promise
   const [answer, setAnswer] = useState<GlobalSearchState["answer"]>(null);
   const [searching, setSearching] = useState(false);
   const latest = useRef(0);
-  const searchRef = useRef(search);
-  searchRef.current = search;
+  const searchRef = useLatest(search);
 
   useEffect(() => {
     const number = ++latest.current;
     if (!searchable) {
+      // eslint-disable-next-line react-hooks/set-state-in-effect -- a query too short to search clears the running search
       setSearching(false);
       return;
     }
@@ -45,7 +46,7 @@ export function useGlobalSearch(query: string, search: (text: string) => Promise
       );
     }, searchDelayMs);
     return () => clearTimeout(timer);
-  }, [trimmed, searchable]);
+  }, [trimmed, searchable, searchRef]);
 
   // Nothing answers once the dialog has gone.
   useEffect(

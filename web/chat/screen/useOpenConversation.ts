@@ -3,6 +3,7 @@ import type { Message } from "../records";
 import { useChatStore } from "../store/useChatStore";
 import type { ChatStream } from "../useChatStream";
 import { readConversation } from "./readRecords";
+import { useLatest } from "../../foundation";
 
 export const flashMs = 2200;
 const messageAnchor = "#msg-";
@@ -24,8 +25,7 @@ export function useOpenConversation(
   resumeIfStreaming: ChatStream["resumeIfStreaming"],
   pathname: string,
 ): void {
-  const latest = useRef({ initialMessages, resumeIfStreaming, pathname });
-  latest.current = { initialMessages, resumeIfStreaming, pathname };
+  const latest = useLatest({ initialMessages, resumeIfStreaming, pathname });
 
   // The conversation last put into the store: an effect run again for the same one (React's development checks)
   // must not restart a reply that is already being followed.
@@ -63,5 +63,5 @@ export function useOpenConversation(
       clearTimeout(timer);
       flashed?.classList.remove("vn-flash");
     };
-  }, [initialConversation]);
+  }, [initialConversation, latest]);
 }

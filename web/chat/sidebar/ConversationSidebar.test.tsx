@@ -109,10 +109,14 @@ describe("ConversationSidebar context menu", () => {
     let menu = openMenuOf("Conversa c1");
     fireEvent.click(within(menu).getByRole("menuitem", { name: "Apagar" }));
     expect(within(menu).getByRole("menuitem", { name: "Apagar mesmo?" })).toBeTruthy();
-    act(() => vi.advanceTimersByTime(3001));
+    act(() => {
+      vi.advanceTimersByTime(3001);
+    });
     fireEvent.click(within(menu).getByRole("menuitem", { name: "Apagar" }));
     expect(props.onDelete).not.toHaveBeenCalled();
-    act(() => vi.advanceTimersByTime(2900));
+    act(() => {
+      vi.advanceTimersByTime(2900);
+    });
     fireEvent.click(within(menu).getByRole("menuitem", { name: "Apagar mesmo?" }));
     expect(props.onDelete).toHaveBeenCalledWith("c1");
     expect(screen.queryByRole("menu")).toBeNull();
@@ -246,7 +250,9 @@ describe("ConversationSidebar groups", () => {
 
     const menu = openGroupMenu();
     fireEvent.click(within(menu).getByRole("menuitem", { name: "Apagar grupo" }));
-    act(() => vi.advanceTimersByTime(1000));
+    act(() => {
+      vi.advanceTimersByTime(1000);
+    });
     fireEvent.click(within(menu).getByRole("menuitem", { name: "Apagar mesmo?" }));
     expect(props.onDeleteGroup).toHaveBeenCalledWith("g1");
   });

@@ -1,9 +1,6 @@
 import { PanelLeftClose, PanelLeftOpen, Plus } from "lucide-react";
 import { Fragment, useCallback, useEffect, useMemo, useRef, useState, type ReactNode, type RefObject } from "react";
-import { BrandWordmark } from "../../foundation/chrome";
-import { UserMenu } from "../../foundation/frame";
-import { usePlatform } from "../../foundation";
-import type { SessionUser } from "../../foundation/root/shell";
+import { BrandWordmark, UserMenu, type SessionUser, usePlatform } from "../../foundation";
 import type { Conversation, ConversationGroup } from "../records";
 import { InlineRename } from "../screen/InlineRename";
 import { ConversationContextMenu } from "./ConversationContextMenu";
@@ -89,6 +86,7 @@ export function ConversationSidebar(props: ConversationSidebarProps) {
   const [expanded, setExpanded] = useState<ReadonlySet<string>>(() => new Set());
   const [creatingGroup, setCreatingGroup] = useState(false);
 
+  // eslint-disable-next-line react-hooks/set-state-in-effect -- the dates are grouped by the clock once mounted
   useEffect(() => setNow(Date.now()), []);
 
   // Opening the search while collapsed brings the sidebar back; collapsing it with the search open stays possible.

@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from "react";
-import { readRailCollapsed, saveRailCollapsed } from "../../foundation/frame";
+import { readRailCollapsed, saveRailCollapsed } from "../../foundation";
 
 /** The sidebar's collapsed flag, kept under the key the app rail shares; read only once mounted. */
 export function useSidebarCollapsed() {
@@ -11,6 +11,7 @@ export function useSidebarCollapsed() {
   }, []);
 
   useEffect(() => {
+    // eslint-disable-next-line react-hooks/set-state-in-effect -- the stored choice is read once mounted
     setCollapsed(readRailCollapsed());
   }, [setCollapsed]);
 

@@ -80,20 +80,20 @@ describe("delta", () => {
 });
 
 describe("status", () => {
-  it.each([
+  it.each<[string, ChatEvent, { status: string; notice: unknown }]>([
     [
       "a plain status clears the notice",
-      { type: "status", text: "A pesquisar" } as ChatEvent,
+      { type: "status", text: "A pesquisar" },
       { status: "A pesquisar", notice: null },
     ],
     [
       "the model starting dates the notice back by decorridoMs",
-      { type: "status", text: "A arrancar", fase: "zell_a_arrancar", decorridoMs: 5000 } as ChatEvent,
+      { type: "status", text: "A arrancar", fase: "zell_a_arrancar", decorridoMs: 5000 },
       { status: "A arrancar", notice: { texto: "A arrancar", inicio: NOW - 5000 } },
     ],
     [
       "a negative decorridoMs counts as zero",
-      { type: "status", text: "A arrancar", fase: "zell_a_arrancar", decorridoMs: -300 } as ChatEvent,
+      { type: "status", text: "A arrancar", fase: "zell_a_arrancar", decorridoMs: -300 },
       { status: "A arrancar", notice: { texto: "A arrancar", inicio: NOW } },
     ],
     [
@@ -103,7 +103,7 @@ describe("status", () => {
         text: "A arrancar",
         fase: "zell_a_arrancar",
         alternativa: { spec: "groq/x", label: "Rápido" },
-      } as ChatEvent,
+      },
       {
         status: "A arrancar",
         notice: { texto: "A arrancar", inicio: NOW, alternativa: { spec: "groq/x", label: "Rápido" } },

@@ -22,8 +22,23 @@ export type ChatStoreActions = {
 
 export type ChatStore = ChatStoreState & ChatStoreActions;
 
-// Counts hand-backs over the whole run, so the composer sees each one even when the text repeats.
-let handBacks = 0;
+// Numbers hand-backs over the whole run, so the composer sees each one even when the text repeats.
+function createHandBackNumbers() {
+  let last = 0;
+  return {
+    next: (): number => ++last,
+    reset: (): void => {
+      last = 0;
+    },
+  };
+}
+
+const handBacks = createHandBackNumbers();
+
+/** Numbers the hand-backs from 1 again. */
+export function resetHandBacks(): void {
+  handBacks.reset();
+}
 
 /** A chat store; the app has one (`useChatStore`), tests make their own. */
 export function createChatStore() {
@@ -42,7 +57,8 @@ export function createChatStore() {
       setStreamingArranque: (notice) => dispatch({ type: "setStreamingArranque", notice }),
       finishStreaming: (message) => dispatch({ type: "finishStreaming", message }),
       failStreaming: (error, message) => dispatch({ type: "failStreaming", error, message: message ?? null }),
-      devolverAoComposer: (texto, anexos) => dispatch({ type: "devolverAoComposer", texto, anexos, n: ++handBacks }),
+      devolverAoComposer: (texto, anexos) =>
+        dispatch({ type: "devolverAoComposer", texto, anexos, n: handBacks.next() }),
       limparDevolvida: () => dispatch({ type: "limparDevolvida" }),
       reset: () => dispatch({ type: "reset" }),
     };

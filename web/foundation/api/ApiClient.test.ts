@@ -518,7 +518,7 @@ describe("ApiClient endpoint catalogue", () => {
       expect(request!.body).toBeUndefined();
     } else if (shape.body !== undefined) {
       expect(request!.headers.get("content-type")).toBe("application/json");
-      expect(JSON.parse(String(request!.body))).toEqual(shape.body);
+      expect(JSON.parse(request!.body as string)).toEqual(shape.body);
     }
     if ("result" in shape) expect(result).toEqual(shape.result);
   });
@@ -687,7 +687,7 @@ describe("streams", () => {
     );
     const handle = await api.send({ content: [] });
     expect(requests[0]).toMatchObject({ method: "POST", url: `${base}/api/chat` });
-    expect(JSON.parse(String(requests[0]?.body))).toEqual({ content: [] });
+    expect(JSON.parse(requests[0]?.body as string)).toEqual({ content: [] });
     expect(handle.conversationId).toBe("c1");
     expect(handle.messageId).toBe("m1");
     expect(await collect(handle.events)).toEqual([{ type: "delta", text: "a" }, { type: "done" }]);
@@ -755,7 +755,7 @@ describe("streams", () => {
     expect(requests[0]?.cache).toBe("no-store");
   });
 
-  it.each<[string, (api: ApiClient) => AsyncGenerator<unknown>]>([
+  it.each<[string, (api: ApiClient) => AsyncGenerator]>([
     ["workEvents", (api) => api.workEvents("s1", 0)],
     ["liveEvents", (api) => api.liveEvents("t1")],
   ])("%s throws the server's error before yielding anything", async (_name, open) => {

@@ -98,6 +98,7 @@ function discard(response: Response): void {
  */
 export function isWorkFilePath(path: string): boolean {
   if (!/^\/api\/work\/files\/[^?#]+$/.test(path)) return false;
+  // eslint-disable-next-line no-control-regex -- a path with control characters is refused
   if (path.includes("..") || /%2e/i.test(path) || path.includes("\\") || /[\u0000-\u001f\u007f]/.test(path)) {
     return false;
   }
@@ -312,7 +313,7 @@ export abstract class ApiClient {
     if (signal) init.signal = signal;
     for await (const event of readSseEvents(await this.streamBody(`/api/work/tasks/${enc(taskId)}/ao-vivo`, init))) {
       const value = parseJsonSafe(event.data, null);
-      if (typeof value === "object" && value !== null && "t" in value) yield value as LiveMessage;
+      if (typeof value === "object" && value !== null && "t" in value) yield value;
     }
   }
 

@@ -5,7 +5,8 @@ export const clientHeaderName = "x-vorn-client";
 export type ClientPlatform = "macos" | "windows" | "linux" | "desktop";
 
 function navigatorPlatform(): string {
-  return typeof navigator === "undefined" ? "" : (navigator.platform ?? "");
+  // eslint-disable-next-line @typescript-eslint/no-deprecated -- the one platform name every engine still gives
+  return typeof navigator === "undefined" ? "" : navigator.platform;
 }
 
 /** Names the operating system from the browser's platform string. */

@@ -57,15 +57,15 @@ export function mensagemDeErro(body: unknown, status: number): string {
   const message = serverMessage(body);
   if (message !== undefined && message.trim() !== "") return message;
   const code = codigoDeErro(body);
-  if (code !== undefined && Object.hasOwn(mensagensDeErro, code)) return mensagensDeErro[code]!;
+  if (code !== undefined && Object.hasOwn(mensagensDeErro, code)) return mensagensDeErro[code] ?? noAnswerText;
   if (status >= 500 || !isObject(body)) return noAnswerText;
-  if (status === 429) return mensagensDeErro.rate_limited!;
+  if (status === 429) return mensagensDeErro.rate_limited ?? noAnswerText;
   return `HTTP ${status}`;
 }
 
 /** Builds the error of a failed answer; a body that cannot be read as JSON counts as no body. */
 export async function erroDaResposta(response: Response): Promise<ErroDoServidor> {
-  let body: unknown = undefined;
+  let body: unknown;
   try {
     body = await response.json();
   } catch {

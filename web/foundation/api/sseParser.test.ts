@@ -60,7 +60,7 @@ describe("SseParser chunk boundaries", () => {
     ["split inside the field name", ["da", "ta: x\n\n"], "x"],
     ["split inside the value", ["data: x", "y\n", "\n"], "xy"],
     ["split between CR and LF of both lines", ["data: xy\r", "\n\r", "\n"], "xy"],
-    ["one character at a time", [..."data: xy\r\n\r\n"], "xy"],
+    ["one character at a time", Array.from("data: xy\r\n\r\n"), "xy"],
   ])("%s", (_name, pieces, data) => {
     expect(all(pieces)).toEqual([{ data }]);
   });

@@ -12,8 +12,8 @@ describe("timeoutSignal", () => {
     vi.advanceTimersByTime(1);
     expect(signal.aborted).toBe(true);
     expect(signal.reason).toBeInstanceOf(DOMException);
-    expect(signal.reason.name).toBe("TimeoutError");
-    expect(signal.reason.message).toBe("O pedido demorou demasiado.");
+    expect((signal.reason as DOMException).name).toBe("TimeoutError");
+    expect((signal.reason as DOMException).message).toBe("O pedido demorou demasiado.");
   });
 
   it("is aborted at once with the reason of a parent already aborted, and its timer is cleared", () => {
@@ -40,6 +40,6 @@ describe("timeoutSignal", () => {
     const signal = timeoutSignal(10, parent.signal);
     vi.advanceTimersByTime(10);
     parent.abort("tarde");
-    expect(signal.reason.name).toBe("TimeoutError");
+    expect((signal.reason as DOMException).name).toBe("TimeoutError");
   });
 });

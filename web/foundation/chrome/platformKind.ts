@@ -1,6 +1,7 @@
 /** The browser's platform string, or the empty text without a navigator. */
 function platformString(): string {
-  return typeof navigator === "undefined" ? "" : (navigator.platform ?? "");
+  // eslint-disable-next-line @typescript-eslint/no-deprecated -- the one platform name every engine still gives
+  return typeof navigator === "undefined" ? "" : navigator.platform;
 }
 
 /** A Mac: the system draws its own window buttons. Case as the browser writes it. */

@@ -13,7 +13,7 @@ export function runWindowAction(action: WindowAction): Promise<void> {
 }
 
 export async function isWindowFullscreen(): Promise<boolean> {
-  return (await invoke<unknown>("plugin:window|is_fullscreen", {})) === true;
+  return (await invoke("plugin:window|is_fullscreen", {})) === true;
 }
 
 export function onWindowResized(handler: () => void): Promise<Unlisten> {

@@ -1,6 +1,6 @@
 import type { ReactNode } from "react";
 import { ToolbarSlot } from "../chrome/ToolbarSlot";
-import type { Shell } from "../root/shell";
+import type { Shell } from "./shell";
 import { ToastViewport } from "../ui/ToastViewport";
 import { AppRail } from "./AppRail";
 

@@ -1,7 +1,7 @@
 import { fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { DesktopWindow } from "../chrome/DesktopWindow";
-import type { Shell } from "../root/shell";
+import type { Shell } from "./shell";
 import { AppFrame } from "./AppFrame";
 import { AppRail } from "./AppRail";
 

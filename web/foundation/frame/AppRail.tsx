@@ -1,6 +1,6 @@
 import { Library, MessagesSquare } from "lucide-react";
 import { useState, type ReactNode } from "react";
-import type { Shell } from "../root/shell";
+import type { Shell } from "./shell";
 import { readRailCollapsed, saveRailCollapsed } from "./railCollapsed";
 import { SidebarToolbar } from "./SidebarToolbar";
 import { UserMenu } from "./UserMenu";

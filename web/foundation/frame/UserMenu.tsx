@@ -1,6 +1,6 @@
 import { ChevronRight, CircleHelp, Code, Gauge, LogOut, Settings, SlidersHorizontal } from "lucide-react";
 import { useCallback, useEffect, useId, useRef, useState, type KeyboardEvent } from "react";
-import type { SessionUser } from "../root/shell";
+import type { SessionUser } from "./shell";
 import { useClickOutside } from "../ui/useClickOutside";
 import { UserMenuItem } from "./UserMenuItem";
 import { userInitials, userLabel } from "./userInitials";
@@ -46,11 +46,11 @@ export function UserMenu({
     triggerRef.current?.focus({ preventScroll: true });
   };
 
-  const navigateTo = (path: string) => () => {
+  const navigateTo = (path: string) => {
     closeToTrigger();
     onNavigate(path);
   };
-  const settings = (section: string | undefined, fallback: string) => () => {
+  const settings = (section: string | undefined, fallback: string) => {
     closeToTrigger();
     if (onOpenSettings) onOpenSettings(section);
     else onNavigate(fallback);
@@ -100,7 +100,7 @@ export function UserMenu({
             type="button"
             role="menuitem"
             className="vn-usermenu-header"
-            onClick={settings("account", "/settings#conta")}
+            onClick={() => settings("account", "/settings#conta")}
           >
             <span className="vn-user-avatar">{initials}</span>
             <span className="vn-usermenu-id">
@@ -110,18 +110,26 @@ export function UserMenu({
             <ChevronRight size={14} className="vn-usermenu-chev" aria-hidden="true" />
           </button>
           <div className="vn-usermenu-sep" aria-hidden="true" />
-          <UserMenuItem icon={<Gauge size={14} />} label="Utilização" onClick={settings("usage", "/usage")} />
+          <UserMenuItem icon={<Gauge size={14} />} label="Utilização" onClick={() => settings("usage", "/usage")} />
           <UserMenuItem
             icon={<SlidersHorizontal size={14} />}
             label="Personalização"
-            onClick={settings("personalization", "/settings#personalizacao")}
+            onClick={() => settings("personalization", "/settings#personalizacao")}
           />
-          <UserMenuItem icon={<Settings size={14} />} label="Definições" onClick={settings(undefined, "/settings")} />
+          <UserMenuItem
+            icon={<Settings size={14} />}
+            label="Definições"
+            onClick={() => settings(undefined, "/settings")}
+          />
           {showDeveloper ? (
-            <UserMenuItem icon={<Code size={14} />} label="API de programador" onClick={navigateTo(developerHref)} />
+            <UserMenuItem
+              icon={<Code size={14} />}
+              label="API de programador"
+              onClick={() => navigateTo(developerHref)}
+            />
           ) : null}
           <div className="vn-usermenu-sep" aria-hidden="true" />
-          <UserMenuItem icon={<CircleHelp size={14} />} label="Ajuda" chevron onClick={navigateTo("/help")} />
+          <UserMenuItem icon={<CircleHelp size={14} />} label="Ajuda" chevron onClick={() => navigateTo("/help")} />
           <UserMenuItem
             icon={<LogOut size={14} />}
             label="Terminar sessão"

@@ -1,4 +1,4 @@
-import type { SessionUser } from "../root/shell";
+import type { SessionUser } from "./shell";
 
 /** Up to two upper-cased initials of the name (or, without one, the e-mail); "?" when nothing is left. */
 export function userInitials(user: SessionUser): string {
@@ -6,7 +6,7 @@ export function userInitials(user: SessionUser): string {
   const pieces = source.split(/[\s@.]+/).filter((piece) => piece !== "");
   const initials = pieces
     .slice(0, 2)
-    .map((piece) => String.fromCodePoint(piece.codePointAt(0)!).toUpperCase())
+    .map((piece) => String.fromCodePoint(piece.codePointAt(0) ?? 32).toUpperCase())
     .join("");
   return initials === "" ? "?" : initials;
 }

@@ -78,9 +78,10 @@ export function createDesktopPlatform({
   };
 
   const copyText = async (text: string): Promise<void> => {
-    if (typeof navigator === "undefined" || !navigator.clipboard)
-      throw new Error("Área de transferência indisponível.");
-    await navigator.clipboard.writeText(text);
+    // Pages outside a secure context have no clipboard.
+    const clipboard: Clipboard | undefined = typeof navigator === "undefined" ? undefined : navigator.clipboard;
+    if (!clipboard) throw new Error("Área de transferência indisponível.");
+    await clipboard.writeText(text);
   };
 
   return { navigate, replaceUrl, pathname, copyText, saveBlob, download };

@@ -1,5 +1,5 @@
 function defaultName(requestedUrl: string): string {
-  let format: string | null = null;
+  let format: string | null;
   try {
     format = new URL(requestedUrl, "http://base.invalid").searchParams.get("format");
   } catch {
@@ -10,6 +10,7 @@ function defaultName(requestedUrl: string): string {
 
 /** The server's name reduced to a plain file name: it must not pick a folder for the user. */
 function plainFileName(name: string): string {
+  // eslint-disable-next-line no-control-regex -- control characters are what this strips
   const cleaned = name.replace(/[/\\]/g, "-").replace(/[\u0000-\u001f\u007f]/g, "");
   return /^[.\s]*$/.test(cleaned) ? "" : cleaned;
 }

@@ -16,9 +16,34 @@ export const defaultDisplayPreferences: DisplayPreferences = Object.freeze({
   reduceMotion: false,
 });
 
-// The last stored text and what it read as, so that an unchanged store answers the same object.
-let cachedText: string | null | undefined = undefined;
-let cachedPreferences: DisplayPreferences = defaultDisplayPreferences;
+/** Remembers the last stored text and what it read as, so that an unchanged store answers the same object. */
+export function createPreferencesCache() {
+  let cachedText: string | null | undefined;
+  let cachedPreferences: DisplayPreferences = defaultDisplayPreferences;
+  return {
+    read(text: string | null): DisplayPreferences {
+      if (text === cachedText) return cachedPreferences;
+      cachedText = text;
+      try {
+        cachedPreferences = fromStored(text === null ? {} : JSON.parse(text));
+      } catch {
+        cachedPreferences = defaultDisplayPreferences;
+      }
+      return cachedPreferences;
+    },
+    reset(): void {
+      cachedText = undefined;
+      cachedPreferences = defaultDisplayPreferences;
+    },
+  };
+}
+
+const pageCache = createPreferencesCache();
+
+/** Forgets what the store last read as. */
+export function resetDisplayPreferencesCache(): void {
+  pageCache.reset();
+}
 
 function fromStored(stored: unknown): DisplayPreferences {
   const record = typeof stored === "object" && stored !== null ? (stored as Record<string, unknown>) : {};
@@ -38,14 +63,7 @@ export function readDisplayPreferences(): DisplayPreferences {
   } catch {
     return defaultDisplayPreferences;
   }
-  if (text === cachedText) return cachedPreferences;
-  cachedText = text;
-  try {
-    cachedPreferences = fromStored(text === null ? {} : JSON.parse(text));
-  } catch {
-    cachedPreferences = defaultDisplayPreferences;
-  }
-  return cachedPreferences;
+  return pageCache.read(text);
 }
 
 export function applyDisplayPreferences(): void {

@@ -30,5 +30,5 @@ export function recordingFetch(
     if (request.signal?.aborted) throw request.signal.reason;
     return answer(request);
   };
-  return { fetch: fake as typeof fetch, requests };
+  return { fetch: fake, requests };
 }

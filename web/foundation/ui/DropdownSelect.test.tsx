@@ -185,6 +185,6 @@ describe("DropdownSelect placement in the page", () => {
 
   it("is disabled when asked", () => {
     render(<DropdownSelect label="X" value="a" options={options} onChange={() => undefined} disabled />);
-    expect((screen.getByRole("button") as HTMLButtonElement).disabled).toBe(true);
+    expect(screen.getByRole<HTMLButtonElement>("button").disabled).toBe(true);
   });
 });

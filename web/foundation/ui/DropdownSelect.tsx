@@ -1,6 +1,7 @@
 import { Check, ChevronDown } from "lucide-react";
 import {
   useCallback,
+  useEffectEvent,
   useEffect,
   useId,
   useLayoutEffect,
@@ -87,8 +88,8 @@ export function DropdownSelect({
     );
   }, [preferAbove, footerMode]);
 
-  useLayoutEffect(() => {
-    if (!open) return;
+  // Only on opening: a new value while open must not move the focus.
+  const focusChosen = useEffectEvent(() => {
     place();
     const menu = menuRef.current;
     if (!menu) return;
@@ -96,8 +97,11 @@ export function DropdownSelect({
     const index = options.findIndex((option) => option.value === value);
     const target = elements[index] ?? elements[0];
     target?.focus({ preventScroll: true });
-    target?.scrollIntoView?.({ block: "nearest" });
-    // Only on opening: a new value while open must not move the focus.
+    // Not every engine the tests run in lays out, so not every element scrolls.
+    if (target && "scrollIntoView" in target) target.scrollIntoView({ block: "nearest" });
+  });
+  useLayoutEffect(() => {
+    if (open) focusChosen();
   }, [open]);
 
   useEffect(() => {

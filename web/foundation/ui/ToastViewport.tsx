@@ -7,6 +7,7 @@ export function ToastViewport() {
 
   useEffect(() => {
     // A toast may have come or gone between the first render and this subscription.
+    // eslint-disable-next-line react-hooks/set-state-in-effect -- catches a toast that came between render and subscription
     setToasts(currentToasts());
     return subscribeToasts(setToasts);
   }, []);

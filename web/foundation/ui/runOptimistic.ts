@@ -9,7 +9,7 @@ export function runOptimistic(revert: () => void, action: () => Promise<unknown>
   try {
     running = action();
   } catch (error) {
-    running = Promise.reject(error);
+    running = Promise.reject(error as Error);
   }
   return running.then(
     () => undefined,

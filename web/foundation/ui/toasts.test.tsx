@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { runOptimistic } from "./runOptimistic";
 import { ToastViewport } from "./ToastViewport";
-import { currentToasts, dismissToast, toast } from "./toasts";
+import { createToastQueue, currentToasts, dismissToast, toast } from "./toasts";
 
 beforeEach(() => vi.useFakeTimers());
 afterEach(() => {
@@ -31,6 +31,20 @@ describe("toast queue", () => {
 });
 
 describe("ToastViewport", () => {
+  it("a reset empties the queue, stops its timers and numbers from 1 again", () => {
+    const queue = createToastQueue();
+    const heard = vi.fn();
+    queue.subscribe(heard);
+    queue.show("Falhou.", "error");
+    queue.show("Copiado.", "info");
+    queue.reset();
+    expect(queue.current()).toEqual([]);
+    vi.advanceTimersByTime(6000);
+    expect(heard).toHaveBeenCalledTimes(2);
+    expect(queue.show("De novo.", "info")).toBe(1);
+    expect(heard).toHaveBeenCalledTimes(2);
+  });
+
   it("renders nothing for an empty queue", () => {
     const { container } = render(<ToastViewport />);
     expect(container.innerHTML).toBe("");

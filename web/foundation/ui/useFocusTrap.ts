@@ -1,5 +1,6 @@
-import { useEffect, useRef, type RefObject } from "react";
+import { useEffect, type RefObject } from "react";
 import { focusableElements } from "./focusableElements";
+import { useLatest } from "./useLatest";
 
 export type FocusTrapOptions = { ativo?: boolean; aoEscape?: () => void };
 
@@ -8,8 +9,7 @@ export function useFocusTrap(
   ref: RefObject<HTMLElement | null>,
   { ativo = true, aoEscape }: FocusTrapOptions = {},
 ): void {
-  const escapeRef = useRef(aoEscape);
-  escapeRef.current = aoEscape;
+  const escapeRef = useLatest(aoEscape);
 
   useEffect(() => {
     const container = ref.current;
@@ -63,5 +63,5 @@ export function useFocusTrap(
       const focusIsFree = active === null || active === document.body || container.contains(active);
       if (focusIsFree && previous && previous.isConnected) previous.focus({ preventScroll: true });
     };
-  }, [ref, ativo]);
+  }, [ref, ativo, escapeRef]);
 }

@@ -62,7 +62,7 @@ function atualizacaoDaResposta(answer: unknown): AtualizacaoEncontrada | null {
 export const atualizadorDesktop: BackendDeAtualizacao = Object.freeze({
   ativo: () => isInsideShell(),
   async procurar() {
-    const answer = await invoke<unknown>("plugin:updater|check", {
+    const answer = await invoke("plugin:updater|check", {
       timeout: checkTimeoutMs,
       headers: [[clientHeaderName, desktopClientHeader]],
     });

@@ -22,7 +22,7 @@ function deferred<T>(): Deferred<T> {
 /** A found update whose installation the test drives: progress messages, then success or failure. */
 function update(version: string, body = "") {
   let progress: ((message: ProgressoDaAtualizacao) => void) | undefined;
-  const done = deferred<void>();
+  const done = deferred<undefined>();
   const installs = vi.fn();
   const found: AtualizacaoEncontrada = {
     version,
@@ -39,7 +39,10 @@ function update(version: string, body = "") {
 /** A backend whose checks the test answers one by one. */
 function backend(ativo = true) {
   const checks: Array<Deferred<AtualizacaoEncontrada | null>> = [];
-  const fake: BackendDeAtualizacao & { checks: typeof checks; reiniciar: ReturnType<typeof vi.fn> } = {
+  const fake: BackendDeAtualizacao & {
+    checks: typeof checks;
+    reiniciar: ReturnType<typeof vi.fn<() => Promise<void>>>;
+  } = {
     checks,
     ativo: () => ativo,
     procurar: vi.fn(() => {
@@ -160,7 +163,7 @@ describe("update checks", () => {
     fake.checks[0]!.resolve(offered.found);
     await check;
     const install = gestor.instalar();
-    offered.done.resolve();
+    offered.done.resolve(undefined);
     expect(await install).toEqual({ fase: "pronta", versao: "0.6.0" });
     expect(await gestor.verificar()).toEqual({ fase: "pronta", versao: "0.6.0" });
     expect(await gestor.consultarEInstalar()).toEqual({ fase: "pronta", versao: "0.6.0" });
@@ -187,7 +190,7 @@ describe("installing", () => {
     offered.send({ tipo: "parte", tamanho: 400 });
     offered.send({ tipo: "parte", tamanho: 700 });
     offered.send({ tipo: "fim" });
-    offered.done.resolve();
+    offered.done.resolve(undefined);
     await install;
     expect(seen).toEqual([
       { fase: "a-descarregar", versao: "0.6.0", recebido: 0 },
@@ -205,7 +208,7 @@ describe("installing", () => {
     offered.send({ tipo: "inicio" });
     offered.send({ tipo: "parte", tamanho: 10 });
     expect(gestor.estado()).toEqual({ fase: "a-descarregar", versao: "0.6.0", recebido: 10 });
-    offered.done.resolve();
+    offered.done.resolve(undefined);
     await install;
   });
 
@@ -263,7 +266,7 @@ describe("consultarEInstalar", () => {
     const both = gestor.consultarEInstalar();
     fake.checks[0]!.resolve(offered.found);
     await vi.waitFor(() => expect(offered.installs).toHaveBeenCalledTimes(1));
-    offered.done.resolve();
+    offered.done.resolve(undefined);
     expect(await both).toEqual({ fase: "pronta", versao: "0.6.0" });
     expect(fake.procurar).toHaveBeenCalledTimes(1);
   });

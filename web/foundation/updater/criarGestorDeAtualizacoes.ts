@@ -4,9 +4,9 @@ import { mensagemDeAtualizacao, restartFailedText } from "./textosDaAtualizacao"
 
 export type GestorDeAtualizacoes = {
   ativo(): boolean;
-  estado(): EstadoDaAtualizacao;
+  estado: () => EstadoDaAtualizacao;
   /** The listener is called without arguments after every change; answers the function that removes it. */
-  subscrever(listener: () => void): () => void;
+  subscrever: (listener: () => void) => () => void;
   verificar(options?: { silenciosa?: boolean }): Promise<EstadoDaAtualizacao>;
   instalar(): Promise<EstadoDaAtualizacao>;
   consultarEInstalar(): Promise<EstadoDaAtualizacao>;
@@ -136,4 +136,9 @@ let unico: GestorDeAtualizacoes | null = null;
 export function gestorDeAtualizacoes(currentVersion: string): GestorDeAtualizacoes {
   unico ??= criarGestorDeAtualizacoes(currentVersion);
   return unico;
+}
+
+/** Forgets the one manager; the next call makes a new one. */
+export function esquecerGestorDeAtualizacoes(): void {
+  unico = null;
 }

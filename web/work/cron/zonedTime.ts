@@ -133,7 +133,7 @@ const runTimeFormatters = new Map<string, Intl.DateTimeFormat>();
  */
 export function formatRunTime(iso: string | Date, zone: string = defaultTimeZone): string {
   const date = iso instanceof Date ? iso : new Date(iso);
-  const asSent = iso instanceof Date ? (Number.isNaN(date.getTime()) ? "" : date.toISOString()) : String(iso);
+  const asSent = iso instanceof Date ? (Number.isNaN(date.getTime()) ? "" : date.toISOString()) : iso;
   if (Number.isNaN(date.getTime()) || !isValidTimeZone(zone)) return asSent;
   let formatter = runTimeFormatters.get(zone);
   if (formatter === undefined) {

@@ -1,8 +1,4 @@
-import { saveDialog, writeFile } from "../shellServices";
-import { toast } from "../ui/toasts";
-
-export const documentFormats = ["pdf", "docx", "pptx", "xlsx"] as const;
-export type DocumentFormat = (typeof documentFormats)[number];
+import { saveDialog, writeFile, toast, documentFormats, type DocumentFormat } from "../foundation";
 
 export const exportFailedText = "Não foi possível guardar o documento. Tenta novamente.";
 

@@ -1,14 +1,11 @@
 // The app root: sign-in gate, routes, navigation and sign-out.
 
 export { App } from "./App";
-export { placeholderUser } from "./shell";
-export type { Shell, SessionUser } from "./shell";
 export type { Me, AccountLoad } from "./loadAccount";
 export { loadAccount, readMe } from "./loadAccount";
 export { internalRoutes, chatRoutes, activePathOf, hashAliasOf, conversationIdOf, chatModeFor } from "./routes";
 export type { ChatMode } from "./routes";
 export { settingsSectionFor, settingsSectionIds } from "./settingsSectionFor";
 export type { SettingsSectionId } from "./settingsSectionFor";
-export { documentFormats, documentFileName, exportDocument, exportFailedText } from "./exportDocument";
-export type { DocumentFormat } from "./exportDocument";
+export { documentFileName, exportDocument, exportFailedText } from "./exportDocument";
 export { outsideLinkOf } from "./useOutsideLinks";

@@ -1,30 +1,37 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
-import { ChatScreen } from "../../chat/ChatScreen";
-import { CodeWorkspaces } from "../../code/CodeWorkspaces";
-import { LoginScreen } from "../../session/LoginScreen";
-import { clearToken, loadToken, saveToken, signOutDevice } from "../../session/tokenStore";
-import { LibraryPage } from "../../settings/LibraryPage";
-import { ProfilePage } from "../../settings/ProfilePage";
-import { SettingsDialog } from "../../settings/SettingsDialog";
-import { TaskBrowserApprovalCard } from "../../taskbrowser/TaskBrowserApprovalCard";
-import { TaskBrowserProvider } from "../../taskbrowser/TaskBrowserProvider";
-import { DesktopApiClient } from "../api/DesktopApiClient";
-import { openOnWeb } from "../api/openOnWeb";
-import type { Conversation, Message, Model } from "../api/records";
-import { serverConfig } from "../api/serverConfig";
-import { LoadingScreen } from "../chrome/LoadingScreen";
-import { ToolbarSlot } from "../chrome/ToolbarSlot";
-import { SidebarToolbar } from "../frame/SidebarToolbar";
-import { createDesktopPlatform } from "../platform/createDesktopPlatform";
-import { PlatformProvider } from "../platform/PlatformProvider";
-import { TransportProvider } from "../platform/TransportProvider";
+import { ChatScreen } from "../chat/ChatScreen";
+import { CodeWorkspaces } from "../code/CodeWorkspaces";
+import { LoginScreen } from "../session/LoginScreen";
+import { clearToken, loadToken, saveToken, signOutDevice } from "../session/tokenStore";
+import { LibraryPage } from "../settings/LibraryPage";
+import { ProfilePage } from "../settings/ProfilePage";
+import { SettingsDialog } from "../settings/SettingsDialog";
+import { TaskBrowserApprovalCard } from "../taskbrowser/TaskBrowserApprovalCard";
+import { TaskBrowserProvider } from "../taskbrowser/TaskBrowserProvider";
+import {
+  DesktopApiClient,
+  openOnWeb,
+  type Conversation,
+  type Message,
+  type Model,
+  serverConfig,
+  LoadingScreen,
+  ToolbarSlot,
+  SidebarToolbar,
+  createDesktopPlatform,
+  PlatformProvider,
+  TransportProvider,
+  type DocumentFormat,
+  placeholderUser,
+  type SessionUser,
+  type Shell,
+} from "../foundation";
 import { ConversationPage } from "./ConversationPage";
-import { exportDocument, type DocumentFormat } from "./exportDocument";
+import { exportDocument } from "./exportDocument";
 import { loadAccount } from "./loadAccount";
 import { OfflineCard } from "./OfflineCard";
 import { activePathOf, chatModeFor, chatRoutes, conversationIdOf, hashAliasOf, internalRoutes } from "./routes";
 import { settingsSectionFor } from "./settingsSectionFor";
-import { placeholderUser, type SessionUser, type Shell } from "./shell";
 import { useOutsideLinks } from "./useOutsideLinks";
 import { useSettingsShortcut } from "./useSettingsShortcut";
 
@@ -96,6 +103,7 @@ export function App() {
   // One client per token. A client that is no longer the session's signs nobody out.
   const client = useMemo(() => {
     if (!token) return null;
+    // eslint-disable-next-line react-hooks/refs -- the client calls this back on a 401, never during render
     const made: DesktopApiClient = new DesktopApiClient(serverUrl, token, () => {
       if (clientRef.current === made) signOutLocal();
     });
@@ -123,6 +131,7 @@ export function App() {
     let wanted = true;
     // A sign-out inside the load (a 401 of the client) ends it before React has re-rendered.
     const stillWanted = () => wanted && tokenRef.current === token;
+    // eslint-disable-next-line react-hooks/set-state-in-effect -- a new client's load starts from a clean account state
     setLoaded(false);
     setFailed(false);
     loadAccount(serverUrl, token, client).then(
@@ -216,7 +225,7 @@ export function App() {
         setPath(target);
         return;
       }
-      void openOnWeb(serverUrl, tokenRef.current ?? "", target);
+      void openOnWeb(serverUrl, tokenRef.current, target);
     },
     [serverUrl, openSettings, refreshConversations],
   );
@@ -242,6 +251,7 @@ export function App() {
 
   const platform = useMemo(
     () =>
+      // eslint-disable-next-line react-hooks/refs -- the platform navigates from handlers, never during render
       createDesktopPlatform({ navigate, replaceUrl: setPath, pathname: path, baseUrl: serverUrl, token: token ?? "" }),
     [navigate, path, serverUrl, token],
   );

@@ -1,5 +1,4 @@
-import { AppFrame } from "../frame/AppFrame";
-import type { Shell } from "./shell";
+import { AppFrame, type Shell } from "../foundation";
 
 /** The page shown while a conversation of a "/chat/" route loads, or after its load failed. */
 export function ConversationPage({ shell, failed, onRetry }: { shell: Shell; failed: boolean; onRetry: () => void }) {

@@ -1,14 +1,13 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { useEffect } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { ChatScreenProps } from "../../chat/ChatScreen";
-import type { CodeWorkspacesProps } from "../../code/CodeWorkspaces";
-import type { LibraryPageProps } from "../../settings/LibraryPage";
-import type { ProfilePageProps } from "../../settings/ProfilePage";
-import type { SettingsDialogProps } from "../../settings/SettingsDialog";
-import { serverConfig } from "../api/serverConfig";
-import { installFakeBridge, type FakeBridge } from "../testing/fakeBridge";
-import { recordingFetch, type RecordedRequest } from "../testing/recordingFetch";
+import type { ChatScreenProps } from "../chat/ChatScreen";
+import type { CodeWorkspacesProps } from "../code/CodeWorkspaces";
+import type { LibraryPageProps } from "../settings/LibraryPage";
+import type { ProfilePageProps } from "../settings/ProfilePage";
+import type { SettingsDialogProps } from "../settings/SettingsDialog";
+import { serverConfig } from "../foundation";
+import { installFakeBridge, type FakeBridge, recordingFetch, type RecordedRequest } from "../foundation/testing";
 import { App } from "./App";
 
 // The pages of later issues stand in as recorders of the props the root gives them.
@@ -22,43 +21,43 @@ const pages = vi.hoisted(() => ({
   providerMounts: 0,
 }));
 
-vi.mock("../../chat/ChatScreen", () => ({
+vi.mock("../chat/ChatScreen", () => ({
   ChatScreen: (props: ChatScreenProps) => {
     pages.chat = props;
     return <div data-testid="chat" data-mode={props.initialMode} />;
   },
 }));
-vi.mock("../../code/CodeWorkspaces", () => ({
+vi.mock("../code/CodeWorkspaces", () => ({
   CodeWorkspaces: (props: CodeWorkspacesProps) => {
     pages.code = props;
     return <div data-testid="code" data-visible={String(props.visible)} />;
   },
 }));
-vi.mock("../../settings/LibraryPage", () => ({
+vi.mock("../settings/LibraryPage", () => ({
   LibraryPage: (props: LibraryPageProps) => {
     pages.library = props;
     return <div data-testid="library" />;
   },
 }));
-vi.mock("../../settings/ProfilePage", () => ({
+vi.mock("../settings/ProfilePage", () => ({
   ProfilePage: (props: ProfilePageProps) => {
     pages.profile = props;
     return <div data-testid="profile" />;
   },
 }));
-vi.mock("../../settings/SettingsDialog", () => ({
+vi.mock("../settings/SettingsDialog", () => ({
   SettingsDialog: (props: SettingsDialogProps) => {
     pages.settings = props;
     return <div data-testid="settings" data-open={String(props.open)} data-section={props.section} />;
   },
 }));
-vi.mock("../../session/LoginScreen", () => ({
+vi.mock("../session/LoginScreen", () => ({
   LoginScreen: (props: { onAuthed: (token: string) => Promise<void> }) => {
     pages.login = props;
     return <div data-testid="login" />;
   },
 }));
-vi.mock("../../taskbrowser/TaskBrowserProvider", () => ({
+vi.mock("../taskbrowser/TaskBrowserProvider", () => ({
   TaskBrowserProvider: ({ children }: { children?: React.ReactNode }) => {
     useEffect(() => {
       pages.providerMounts += 1;
@@ -66,7 +65,7 @@ vi.mock("../../taskbrowser/TaskBrowserProvider", () => ({
     return <div data-testid="task-provider">{children}</div>;
   },
 }));
-vi.mock("../../taskbrowser/TaskBrowserApprovalCard", () => ({
+vi.mock("../taskbrowser/TaskBrowserApprovalCard", () => ({
   TaskBrowserApprovalCard: () => <div data-testid="approval-card" />,
 }));
 
@@ -80,7 +79,7 @@ type Answer = Response | Promise<Response>;
 type Route = (request: RecordedRequest) => Answer;
 
 /** A service and a shell the test steers; `log` holds requests and shell calls in the order they happened. */
-function world({ stored = tokenA as string | null, routes = {} as Record<string, Route> } = {}) {
+function world({ stored = tokenA, routes = {} }: { stored?: string | null; routes?: Record<string, Route> } = {}) {
   const log: string[] = [];
   const users: Record<string, typeof ana> = { [tokenA]: ana, [tokenB]: bruno };
   const defaults: Record<string, Route> = {

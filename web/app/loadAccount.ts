@@ -1,6 +1,4 @@
-import type { ApiClient } from "../api/ApiClient";
-import type { Conversation, Model } from "../api/records";
-import type { SessionUser } from "./shell";
+import type { ApiClient, Conversation, Model, SessionUser } from "../foundation";
 
 /** What the root keeps of GET /api/me. */
 export type Me = {

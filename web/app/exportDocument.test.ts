@@ -1,7 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { installFakeBridge, type FakeBridge } from "../testing/fakeBridge";
-import { recordingFetch } from "../testing/recordingFetch";
-import { currentToasts, dismissToast } from "../ui/toasts";
+import { installFakeBridge, type FakeBridge, recordingFetch } from "../foundation/testing";
+import { currentToasts, dismissToast } from "../foundation";
 import { documentFileName, exportDocument } from "./exportDocument";
 
 let bridge: FakeBridge | undefined;
@@ -22,7 +21,7 @@ describe("documentFileName", () => {
     ["Ac\u0327a\u0303o", "pdf", "Ação.pdf"],
     ["Отчёт 日本 ١٢", "xlsx", "Отчёт 日本 ١٢.xlsx"],
     ["::/\\?*", "pdf", "documento.pdf"],
-    ["../../.bashrc", "pdf", "bashrc.pdf"],
+    ["../.bashrc", "pdf", "bashrc.pdf"],
     ["", "pdf", "documento.pdf"],
   ] as const)("%j as %s proposes %j", (title, format, name) => {
     expect(documentFileName(title, format)).toBe(name);
@@ -46,7 +45,7 @@ describe("exportDocument", () => {
       authorization: "Bearer tok",
       "content-type": "application/json",
     });
-    expect(JSON.parse(String(request!.body))).toEqual({ format: "pdf", title: "Relatório: Q1", markdown: "# Olá" });
+    expect(JSON.parse(request!.body as string)).toEqual({ format: "pdf", title: "Relatório: Q1", markdown: "# Olá" });
     expect(fake.calls).toEqual([
       { cmd: "plugin:dialog|save", args: { options: { defaultPath: "Relatório Q1.pdf" } } },
       { cmd: "plugin:fs|write_file", args: { path: "/home/ana/Transferências/Relatório.pdf", data: "JVBERg==" } },

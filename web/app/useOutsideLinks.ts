@@ -1,5 +1,5 @@
 import { useEffect } from "react";
-import { openUrl } from "../shellServices";
+import { openUrl } from "../foundation";
 
 const outsideSchemes: ReadonlySet<string> = new Set(["http:", "https:", "mailto:"]);
 
