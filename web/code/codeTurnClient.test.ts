@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-// eslint-disable-next-line no-restricted-imports -- test helpers stay out of the foundation's product surface
+
 import { recordingFetch, sseResponse, scriptedStream, type RecordingFetch } from "../foundation/testing";
 import type { AgentMessage, AgentTool, TurnChunk } from "./agentTypes";
 import { CodeTurnClient, maxConcurrencyRetries, parseToolArgs, retryDelayMs, toolCallIdFor } from "./codeTurnClient";

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-// eslint-disable-next-line no-restricted-imports -- test helpers stay out of the foundation's product surface
+
 import { recordingFetch, scriptedStream } from "../foundation/testing";
 import type { ConfirmRequest, ToolContext } from "./agentTypes";
 import { createFetchUrlTool, defaultFetchAllowlist, hostAllowed, htmlToText, isLocalAddress } from "./fetchUrl";

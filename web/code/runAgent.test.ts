@@ -164,7 +164,6 @@ describe("runAgent", () => {
 
 describe("runTool", () => {
   it("turns a thrown plain string into an error result", async () => {
-    // eslint-disable-next-line @typescript-eslint/prefer-promise-reject-errors -- the shell rejects with plain strings
     const tool = echoTool("t", () => Promise.reject("texto do shell"));
     expect(await runTool(tool, call("1", "t"), ctxWith())).toEqual({
       output: "Erro na ferramenta: texto do shell",

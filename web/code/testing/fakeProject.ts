@@ -1,7 +1,6 @@
 // A project folder held in memory behind the fake bridge: the shell's file commands and a scripted runner.
 // The shell rejects with plain strings, so the fake throws them.
-/* eslint-disable @typescript-eslint/only-throw-error */
-// eslint-disable-next-line no-restricted-imports -- test helpers stay out of the foundation's product surface
+
 import { installFakeBridge, type FakeBridge } from "../../foundation/testing";
 import type { CommandOutput } from "../nativeCode";
 
