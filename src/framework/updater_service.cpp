@@ -1,7 +1,8 @@
 #include "framework/updater_service.hpp"
 
+#include "core/atomic_file.hpp"
+#include "core/unique_fd.hpp"
 #include "framework/app_core.hpp"
-#include "framework/atomic_file.hpp"
 #include "framework/call_router.hpp"
 #include "framework/command.hpp"
 #include "framework/minisign.hpp"
@@ -170,12 +171,11 @@ Status install_update(const std::vector<std::uint8_t>& package, const stdfs::pat
     if (::stat(executable.c_str(), &current) != 0 || !S_ISREG(current.st_mode)) {
         return error("the program's executable is gone: " + executable.string());
     }
-    const int dir = ::open(executable.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) {
+    const UniqueFd dir(::open(executable.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir) {
         return error("cannot install the update: " + std::string(std::strerror(errno)));
     }
-    auto replaced = replace_file_at(dir, executable.filename().string(), package, 0755);
-    ::close(dir);
+    auto replaced = replace_file_at(dir.get(), executable.filename().string(), package, 0755);
     if (!replaced) {
         return error("cannot install the update: " + replaced.error());
     }
