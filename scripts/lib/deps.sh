@@ -13,6 +13,8 @@ VADIVARI_APT_PACKAGES=(
   clang-14 libclang-rt-14-dev
   # updater signatures cross-check, screenshots
   minisign imagemagick
+  # lint checks and the Debian package's checks
+  clang-format-14 clang-tidy-14 shellcheck
 )
 
 vadivari_install_packages() {
