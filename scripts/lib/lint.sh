@@ -40,8 +40,12 @@ clang_tidy() {
     echo "no $build/compile_commands.json: build first (scripts/lib/build.sh)" >&2
     return 1
   fi
-  # Only our own sources: the generated files under the build folder are left out.
-  run-clang-tidy-14 -quiet -p "$build" -j "$jobs" "^$root/(src|tools)/.*\\.cpp\$" >"$build/clang-tidy.log" 2>&1
+  # Only our own sources: the generated files under the build folder are left out, and so are the files that
+  # include lib/startup.hpp: clang 14 has no __builtin_source_location, so it cannot parse std::source_location.
+  local files
+  mapfile -t files < <(cd "$root" && git ls-files -- 'src/*.cpp' 'tools/*.cpp' |
+    grep -vxF -e src/lib/startup.cpp -e src/lib/setup.cpp -e src/lib/shell.cpp | sed "s|^|$root/|")
+  run-clang-tidy-14 -quiet -p "$build" -j "$jobs" "${files[@]}" >"$build/clang-tidy.log" 2>&1
   local rc=$?
   grep -E '(warning|error):' "$build/clang-tidy.log" | sort -u
   return "$rc"

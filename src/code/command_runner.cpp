@@ -95,7 +95,7 @@ struct Capture {
     OutputTail tail{kKeptBytes};
 };
 
-void pump_output_pipe(int fd, std::shared_ptr<Capture> capture) {
+void pump_output_pipe(int fd, const std::shared_ptr<Capture>& capture) {
     UniqueFd pipe(fd);
     std::array<char, kReadBlock> block;
     for (;;) {

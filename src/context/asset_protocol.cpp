@@ -104,7 +104,7 @@ fw::AssetResponse answer(const ServedAssets& served, const std::string& key,
         // Answer rather than leave the request open.
         response.status = 500;
         response.mime_type = "text/plain";
-        const std::string text = bytes.error();
+        const std::string& text = bytes.error();
         response.body.assign(text.begin(), text.end());
         return response;
     }

@@ -22,7 +22,7 @@ namespace {
 namespace stdfs = std::filesystem;
 
 // Progress messages carry at least this much, so a large package does not flood the page.
-constexpr std::size_t kProgressStep = 64 * 1024;
+constexpr std::size_t kProgressStep = std::size_t{64} * 1024;
 // Every check makes a handle; the oldest idle ones go beyond this many.
 constexpr std::size_t kKeptHandles = 8;
 
@@ -358,7 +358,7 @@ void UpdaterService::download(CommandRequest& request, bool then_install) {
     request.app.pool().spawn(
         [this, app = request.app, responder, rid = *rid, found = std::move(found), channel, then_install] {
             auto bytes = fetch_verified(found, channel);
-            Status done = bytes ? ok() : Status(std::move(bytes).take_error());
+            Status done = bytes ? ok() : Status(error(bytes.error()));
             if (done && then_install) {
                 done = install_update(*bytes, app.core().executable);
             }
