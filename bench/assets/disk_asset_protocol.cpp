@@ -1,14 +1,11 @@
 #include "disk_asset_protocol.hpp"
 
 #include "context/asset_protocol.hpp"
-#include "core/utf8.hpp"
-#include "unique_fd.hpp"
+#include "core/unique_fd.hpp"
 
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -20,18 +17,6 @@
 namespace vv::bench {
 namespace {
 
-struct DiskAssets {
-    UniqueFd dir;
-    std::map<std::string, std::string, std::less<>> page_policies;
-    std::string origin;
-};
-
-bool ends_with(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
-// A key names a file below the folder only when it starts with "/" and has no ".." segment; the table never
-// holds such a key, so refusing it gives the same outcome as the embedded lookup.
 bool names_file_below(std::string_view key) {
     if (key.size() < 2 || key.front() != '/') {
         return false;
@@ -79,55 +64,21 @@ std::optional<std::vector<std::uint8_t>> read_asset(int dir, const std::string& 
     return bytes;
 }
 
-fw::AssetResponse answer(const DiskAssets& served, const std::string& key, std::vector<std::uint8_t> bytes) {
-    fw::AssetResponse response;
-    response.headers.emplace_back("Access-Control-Allow-Origin", served.origin);
-    response.mime_type = media_type_for(key, bytes);
-    if (ends_with(key, ".html")) {
-        if (auto it = served.page_policies.find(key); it != served.page_policies.end()) {
-            response.headers.emplace_back("Content-Security-Policy", it->second);
-        }
-    }
-    response.body = std::move(bytes);
-    return response;
-}
-
 } // namespace
 
 fw::AssetProtocol make_disk_asset_protocol(const AppContext& context, const std::filesystem::path& dist) {
-    auto served = std::make_shared<DiskAssets>();
-    served->dir.reset(::open(dist.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!served->dir) {
+    auto dir = std::make_shared<UniqueFd>(::open(dist.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!*dir) {
         throw std::runtime_error("cannot open " + dist.string() + ": " + std::strerror(errno));
     }
-    served->origin = context.app_origin;
-    // The same policy per page as the embedded protocol works out at start.
-    for (const auto& asset : context.assets.table) {
-        if (!ends_with(asset.key, ".html")) {
-            continue;
+    // The product's own lookup, policies and headers; only where the bytes come from differs.
+    return make_asset_protocol(context, [dir](const std::string& key) -> AssetRead {
+        auto bytes = read_asset(dir->get(), key);
+        if (!bytes) {
+            return std::nullopt;
         }
-        std::vector<std::string> hashes = context.assets.script_hashes;
-        if (auto it = context.assets.page_hashes.find(std::string(asset.key));
-            it != context.assets.page_hashes.end()) {
-            hashes.insert(hashes.end(), it->second.begin(), it->second.end());
-        }
-        served->page_policies.emplace(std::string(asset.key), csp_with_hashes(context.csp, hashes));
-    }
-    return [served](std::string_view path) -> fw::AssetResponse {
-        const std::string key = asset_key_for_path(lossy_utf8(path));
-        const std::array<std::string, 4> candidates = {key, key + ".html", key + "/index.html",
-                                                       "/index.html"};
-        for (const auto& candidate : candidates) {
-            if (auto bytes = read_asset(served->dir.get(), candidate)) {
-                return answer(*served, candidate, std::move(bytes).value());
-            }
-        }
-        fw::AssetResponse missing;
-        missing.status = 404;
-        missing.mime_type = "text/plain";
-        missing.headers.emplace_back("Access-Control-Allow-Origin", served->origin);
-        return missing;
-    };
+        return Result<std::vector<std::uint8_t>>(std::move(bytes).value());
+    });
 }
 
 } // namespace vv::bench

@@ -1,6 +1,6 @@
 #include "page_cache.hpp"
 
-#include "unique_fd.hpp"
+#include "core/unique_fd.hpp"
 
 #include <cerrno>
 #include <cstdint>

@@ -1,17 +1,13 @@
 #include "bench_measure.hpp"
 
+#include "core/child_process.hpp"
+
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
-#include <fcntl.h>
 #include <fstream>
-#include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace vv::bench {
 
@@ -29,54 +25,24 @@ Timing time_runs(int runs, const std::function<void()>& call) {
     return {n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2, ms.front()};
 }
 
-namespace {
-
-struct SpawnActions {
-    posix_spawn_file_actions_t actions;
-    SpawnActions() { posix_spawn_file_actions_init(&actions); }
-    ~SpawnActions() { posix_spawn_file_actions_destroy(&actions); }
-    SpawnActions(const SpawnActions&) = delete;
-    SpawnActions& operator=(const SpawnActions&) = delete;
-};
-
-} // namespace
-
 void run_program(const std::vector<std::string>& argv, Output output) {
-    std::vector<char*> args;
-    for (const std::string& arg : argv) {
-        args.push_back(const_cast<char*>(arg.c_str()));
+    ChildRequest request;
+    request.argv = argv;
+    request.search_path = true;
+    request.out = output == Output::Drained ? ChildStream::Pipe : ChildStream::Null;
+    auto started = start_child(request);
+    if (!started) {
+        throw std::runtime_error(argv.at(0) + ": " + started.error());
     }
-    args.push_back(nullptr);
-
-    int pipe_fds[2] = {-1, -1};
-    SpawnActions spawn;
-    if (output == Output::Drained) {
-        if (::pipe2(pipe_fds, O_CLOEXEC) != 0) {
-            throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+    if (started->out) {
+        static char block[65536];
+        while (::read(started->out.get(), block, sizeof block) > 0) {
         }
-        posix_spawn_file_actions_adddup2(&spawn.actions, pipe_fds[1], STDOUT_FILENO);
-    } else {
-        posix_spawn_file_actions_addopen(&spawn.actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        started->out.reset();
     }
-    pid_t pid = 0;
-    const int started = ::posix_spawnp(&pid, args[0], &spawn.actions, nullptr, args.data(), environ);
-    if (output == Output::Drained) {
-        ::close(pipe_fds[1]);
-        if (started == 0) {
-            static char block[65536];
-            while (::read(pipe_fds[0], block, sizeof block) > 0) {
-            }
-        }
-        ::close(pipe_fds[0]);
-    }
-    if (started != 0) {
-        throw std::runtime_error(argv[0] + ": " + std::strerror(started));
-    }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        throw std::runtime_error(argv[0] + " failed");
+    const auto status = wait_child(started->pid);
+    if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {
+        throw std::runtime_error(argv.at(0) + " failed");
     }
 }
 

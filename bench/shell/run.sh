@@ -5,6 +5,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 if [[ -n "${DISPLAY:-}" ]]; then
   exec node "$here/run.mjs" "$@"
 fi
+# shellcheck disable=SC2016 # the script is for the inner bash, which expands it
 exec xvfb-run -a -s "-screen 0 1600x1000x24 -nolisten tcp" bash -c '
   openbox >/dev/null 2>&1 &
   wm=$!

@@ -33,3 +33,29 @@ vadivari_build_sanitized() {
     -DVADIVARI_TEST_BUILD=ON -DVADIVARI_SERVICE_URL="http://127.0.0.1:$VADIVARI_STANDIN_PORT" >/dev/null &&
     cmake --build "$VADIVARI_ASAN_DIR" -j "$(vadivari_jobs)" --target unit_tests
 }
+
+VADIVARI_RELEASE_DIR="${VADIVARI_RELEASE_DIR:-$VADIVARI_ROOT/build-release}"
+
+# vadivari_throwaway_key DIR: a minisign key pair made once in DIR, for builds nobody updates; prints the Base64
+# of its public-key file.
+vadivari_throwaway_key() {
+  local dir=$1
+  if [ ! -s "$dir/minisign.pub" ]; then
+    rm -rf "$dir" && mkdir -p "$dir" && chmod 700 "$dir" &&
+      minisign -G -W -p "$dir/minisign.pub" -s "$dir/minisign.key" </dev/null >/dev/null || return 1
+  fi
+  base64 -w0 "$dir/minisign.pub"
+}
+
+# vadivari_build_release: the Release build in VADIVARI_RELEASE_DIR with the service URL and the update key
+# taken from VADIVARI_SERVICE_URL and VADIVARI_UPDATER_PUBKEY; its web build goes to a dist folder of its own.
+vadivari_build_release() {
+  if [[ -z "${VADIVARI_UPDATER_PUBKEY:-}" || "${VADIVARI_SERVICE_URL:-}" != https://* ]]; then
+    echo "a release build needs VADIVARI_UPDATER_PUBKEY and an https VADIVARI_SERVICE_URL" >&2
+    return 1
+  fi
+  cmake -S "$VADIVARI_ROOT" -B "$VADIVARI_RELEASE_DIR" -DCMAKE_BUILD_TYPE=Release -DVADIVARI_TEST_BUILD=OFF \
+    -DVADIVARI_SERVICE_URL="$VADIVARI_SERVICE_URL" -DVADIVARI_UPDATER_PUBKEY="$VADIVARI_UPDATER_PUBKEY" \
+    -DVADIVARI_DIST_DIR="$VADIVARI_RELEASE_DIR/dist" >/dev/null &&
+    cmake --build "$VADIVARI_RELEASE_DIR" -j "$(vadivari_jobs)"
+}

@@ -7,6 +7,7 @@
 vadivari_private_home() {
   local base
   base=$(mktemp -d /tmp/vadivari-home.XXXXXX)
+  # shellcheck disable=SC2034 # read by the caller, which removes the folder at the end
   VADIVARI_SANDBOX="$base"
   mkdir -p "$base/home/Downloads" "$base/data" "$base/config" "$base/cache" "$base/runtime"
   chmod 700 "$base/runtime"
@@ -24,11 +25,12 @@ vadivari_with_bus() {
 
 # vadivari_with_display CMD...: runs CMD under a fresh Xvfb with openbox, inside a private bus.
 vadivari_with_display() {
-  xvfb-run -a -s "-screen 0 1600x1000x24 -nolisten tcp" bash -c '
+  # shellcheck disable=SC2016 # the script is for the inner bash, which expands it
+  VADIVARI_ROOT="$VADIVARI_ROOT" xvfb-run -a -s "-screen 0 1600x1000x24 -nolisten tcp" bash -c '
     openbox >/dev/null 2>&1 &
     wm=$!
     for _ in $(seq 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
-    source "'"$VADIVARI_ROOT"'/scripts/lib/sandbox.sh"
+    source "$VADIVARI_ROOT/scripts/lib/sandbox.sh"
     vadivari_with_bus "$@"
     status=$?
     kill $wm 2>/dev/null

@@ -1,11 +1,11 @@
 #include "code/code_roots.hpp"
 
-#include "code/atomic_file.hpp"
 #include "code/path_components.hpp"
-#include "code/unique_fd.hpp"
 #include "core/app_data.hpp"
+#include "core/atomic_file.hpp"
 #include "core/json.hpp"
 #include "core/os_error.hpp"
+#include "core/unique_fd.hpp"
 #include "core/utf8.hpp"
 
 #include <algorithm>
@@ -118,7 +118,7 @@ Status save_roots(const fs::path& file, const RootList& list) {
     if (!dir) {
         return error(os_error_text(errno));
     }
-    return replace_file(dir.get(), file.filename().native(), *text);
+    return replace_file_at(dir.get(), file.filename().native(), *text);
 }
 
 RootList& loaded_roots(RootsMember::Guard& guard, const fs::path& file) {

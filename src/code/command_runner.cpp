@@ -3,8 +3,9 @@
 #include "code/code_commands.hpp"
 #include "code/confinement.hpp"
 #include "code/output_tail.hpp"
-#include "code/unique_fd.hpp"
+#include "core/child_process.hpp"
 #include "core/os_error.hpp"
+#include "core/unique_fd.hpp"
 #include "core/utf8.hpp"
 
 #include <algorithm>
@@ -16,14 +17,11 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace vv::code {
 namespace fs = std::filesystem;
@@ -97,7 +95,7 @@ struct Capture {
     OutputTail tail{kKeptBytes};
 };
 
-void pump_output_pipe(int fd, std::shared_ptr<Capture> capture) {
+void pump_output_pipe(int fd, const std::shared_ptr<Capture>& capture) {
     UniqueFd pipe(fd);
     std::array<char, kReadBlock> block;
     for (;;) {
@@ -147,17 +145,6 @@ void kill_tree(pid_t pid) {
     ::kill(pid, SIGKILL);
 }
 
-bool wait_for_exit(pid_t pid, int& status) {
-    for (;;) {
-        if (::waitpid(pid, &status, 0) == pid) {
-            return true;
-        }
-        if (errno != EINTR) {
-            return false;
-        }
-    }
-}
-
 // bash's convention for a death by signal, except that our own forced end counts as exit code 1.
 int exit_code(int status, bool killed) {
     if (WIFEXITED(status)) {
@@ -169,38 +156,6 @@ int exit_code(int status, bool killed) {
     return -1;
 }
 
-class SpawnSetup {
-public:
-    SpawnSetup() {
-        ::posix_spawn_file_actions_init(&actions);
-        ::posix_spawnattr_init(&attributes);
-    }
-    ~SpawnSetup() {
-        ::posix_spawn_file_actions_destroy(&actions);
-        ::posix_spawnattr_destroy(&attributes);
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-};
-
-struct Pipe {
-    UniqueFd read;
-    UniqueFd write;
-};
-
-Result<Pipe> make_pipe() {
-    int fds[2];
-    // Close-on-exec, or a command started meanwhile by another run would hold our write end and keep the
-    // reader from ever seeing the end of the stream.
-    if (::pipe2(fds, O_CLOEXEC) != 0) {
-        return error(os_error_text(errno));
-    }
-    return Pipe{UniqueFd(fds[0]), UniqueFd(fds[1])};
-}
-
 } // namespace
 
 Result<CommandOutput> run_blocking(const fs::path& bash, const fs::path& root, const std::string& command,
@@ -210,57 +165,31 @@ Result<CommandOutput> run_blocking(const fs::path& bash, const fs::path& root, c
         output.cancelled = true;
         return output;
     }
-    auto out_pipe = make_pipe();
-    if (!out_pipe) {
-        return std::move(out_pipe).take_error();
-    }
-    auto err_pipe = make_pipe();
-    if (!err_pipe) {
-        return std::move(err_pipe).take_error();
-    }
-
-    SpawnSetup setup;
-    ::posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    ::posix_spawn_file_actions_adddup2(&setup.actions, out_pipe->write.get(), STDOUT_FILENO);
-    ::posix_spawn_file_actions_adddup2(&setup.actions, err_pipe->write.get(), STDERR_FILENO);
-    ::posix_spawn_file_actions_addclosefrom_np(&setup.actions, STDERR_FILENO + 1);
+    ChildRequest request;
+    request.argv = {bash.native(), "-lc", command};
     // The canonical root, not its display form: on POSIX the two differ only where the name is not UTF-8, and
     // then the display form would name another folder.
-    ::posix_spawn_file_actions_addchdir_np(&setup.actions, root.c_str());
-    // Our own ignored SIGPIPE or blocked signals must not reach the command: `yes | head` relies on SIGPIPE.
-    sigset_t defaults;
-    ::sigfillset(&defaults);
-    ::sigdelset(&defaults, SIGKILL);
-    ::sigdelset(&defaults, SIGSTOP);
-    sigset_t no_mask;
-    ::sigemptyset(&no_mask);
-    ::posix_spawnattr_setsigdefault(&setup.attributes, &defaults);
-    ::posix_spawnattr_setsigmask(&setup.attributes, &no_mask);
-    ::posix_spawnattr_setflags(&setup.attributes,
-                               POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-    std::string program = bash.native();
-    std::string login_flag = "-lc";
-    std::string command_text = command;
-    char* argv[] = {program.data(), login_flag.data(), command_text.data(), nullptr};
-    pid_t pid = -1;
-    if (const int rc = ::posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes, argv, environ);
-        rc != 0) {
-        return error(os_error_text(rc));
+    request.working_dir = root;
+    request.in = ChildStream::Null;
+    request.out = ChildStream::Pipe;
+    request.err = ChildStream::Pipe;
+    request.own_session = true;
+    auto started = start_child(request);
+    if (!started) {
+        return std::move(started).take_error();
     }
-    out_pipe->write.reset();
-    err_pipe->write.reset();
+    const pid_t pid = started->pid;
 
     auto out_capture = std::make_shared<Capture>();
     auto err_capture = std::make_shared<Capture>();
-    Status readers = start_reader(out_pipe->read, out_capture);
+    Status readers = start_reader(started->out, out_capture);
     if (readers) {
-        readers = start_reader(err_pipe->read, err_capture);
+        readers = start_reader(started->err, err_capture);
     }
     int status = 0;
     if (!readers) {
         kill_tree(pid);
-        wait_for_exit(pid, status);
+        static_cast<void>(wait_child(pid));
         return std::move(readers).take_error();
     }
 
@@ -292,7 +221,10 @@ Result<CommandOutput> run_blocking(const fs::path& bash, const fs::path& root, c
         }
         kill_tree(pid);
         killed = true;
-        have_status = wait_for_exit(pid, status);
+        if (auto waited = wait_child(pid); waited) {
+            status = *waited;
+            have_status = true;
+        }
         break;
     }
     output.code = have_status ? exit_code(status, killed) : -1;

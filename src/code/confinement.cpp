@@ -134,7 +134,7 @@ Result<fs::path> resolve_in_project(const fs::path& root, const std::string& pat
 }
 
 std::string strip_verbatim_prefix(std::string_view path) {
-    const std::string text = lossy_utf8(path);
+    std::string text = lossy_utf8(path);
     if (text.size() > 7 && text.starts_with("\\\\?\\UNC\\")) {
         return "\\\\" + text.substr(8);
     }

@@ -1,9 +1,9 @@
 // Listing, reading and writing files inside a project folder.
 
-#include "code/atomic_file.hpp"
 #include "code/code_commands.hpp"
 #include "code/confinement.hpp"
 #include "code/project_fs.hpp"
+#include "core/atomic_file.hpp"
 #include "core/os_error.hpp"
 #include "core/utf8.hpp"
 
@@ -174,7 +174,7 @@ Result<json> code_write_file(CodeState& state, const std::string& root, const st
             return error(kNotRegularFileText);
         }
     }
-    if (auto written = replace_file(parent->get(), name, contents); !written) {
+    if (auto written = replace_file_at(parent->get(), name, contents); !written) {
         return std::move(written).take_error();
     }
     return json(nullptr);

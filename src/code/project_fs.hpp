@@ -4,8 +4,8 @@
 // walking the folders one by one with O_NOFOLLOW from the project root refuses it instead of leaving the
 // project.
 
-#include "code/unique_fd.hpp"
 #include "core/result.hpp"
+#include "core/unique_fd.hpp"
 
 #include <filesystem>
 #include <string>

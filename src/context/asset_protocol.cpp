@@ -88,31 +88,29 @@ bool ends_with(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-// What the protocol keeps: the table (views into the executable's constant data) and one policy text per
-// page.
+// What the protocol keeps: where the bytes come from and one policy text per page.
 struct ServedAssets {
-    EmbeddedAssetSet assets;
+    AssetReader read;
     std::map<std::string, std::string, std::less<>> page_policies;
     std::string origin;
     AssetDebugLog debug_log;
 };
 
-fw::AssetResponse answer(const ServedAssets& served, const EmbeddedAsset& asset) {
+fw::AssetResponse answer(const ServedAssets& served, const std::string& key,
+                         Result<std::vector<std::uint8_t>> bytes) {
     fw::AssetResponse response;
     response.headers.emplace_back("Access-Control-Allow-Origin", served.origin);
-    auto bytes = decompress_brotli(asset.brotli);
     if (!bytes) {
-        // Cannot happen with a table the generator wrote and checked; answer rather than leave the request
-        // open.
+        // Answer rather than leave the request open.
         response.status = 500;
         response.mime_type = "text/plain";
-        const std::string text = "embedded asset " + std::string(asset.key) + " is damaged";
+        const std::string& text = bytes.error();
         response.body.assign(text.begin(), text.end());
         return response;
     }
-    response.mime_type = media_type_for(asset.key, *bytes);
-    if (ends_with(asset.key, ".html")) {
-        if (auto it = served.page_policies.find(asset.key); it != served.page_policies.end()) {
+    response.mime_type = media_type_for(key, *bytes);
+    if (ends_with(key, ".html")) {
+        if (auto it = served.page_policies.find(key); it != served.page_policies.end()) {
             response.headers.emplace_back("Content-Security-Policy", it->second);
         }
     }
@@ -201,8 +199,25 @@ std::string csp_with_hashes(std::string_view csp, std::span<const std::string> h
 }
 
 fw::AssetProtocol make_asset_protocol(const AppContext& context, AssetDebugLog debug_log) {
+    // The table holds views into the executable's constant data, so the copy stays valid.
+    AssetReader embedded = [assets = context.assets](const std::string& key) -> AssetRead {
+        const EmbeddedAsset* asset = assets.find(key);
+        if (!asset) {
+            return std::nullopt;
+        }
+        auto bytes = decompress_brotli(asset->brotli);
+        if (!bytes) {
+            // Cannot happen with a table the generator wrote and checked.
+            return Result<std::vector<std::uint8_t>>(error("embedded asset " + key + " is damaged"));
+        }
+        return Result<std::vector<std::uint8_t>>(std::move(bytes).value());
+    };
+    return make_asset_protocol(context, std::move(embedded), std::move(debug_log));
+}
+
+fw::AssetProtocol make_asset_protocol(const AppContext& context, AssetReader read, AssetDebugLog debug_log) {
     auto served = std::make_shared<ServedAssets>();
-    served->assets = context.assets;
+    served->read = std::move(read);
     served->origin = context.app_origin;
     served->debug_log = std::move(debug_log);
     for (const auto& asset : context.assets.table) {
@@ -221,8 +236,8 @@ fw::AssetProtocol make_asset_protocol(const AppContext& context, AssetDebugLog d
         const std::array<std::string, 4> candidates = {key, key + ".html", key + "/index.html",
                                                        "/index.html"};
         for (const auto& candidate : candidates) {
-            if (const EmbeddedAsset* asset = served->assets.find(candidate)) {
-                return answer(*served, *asset);
+            if (auto bytes = served->read(candidate)) {
+                return answer(*served, candidate, std::move(*bytes));
             }
             if (served->debug_log) {
                 served->debug_log("asset not found: " + candidate);

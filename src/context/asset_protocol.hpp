@@ -4,10 +4,12 @@
 // HTML).
 
 #include "context/app_context.hpp"
+#include "core/result.hpp"
 #include "framework/asset_protocol.hpp"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,9 +20,19 @@ namespace vv {
 // Receives one line per lookup miss (the framework's debug log); nothing is logged without it.
 using AssetDebugLog = std::function<void(std::string_view line)>;
 
-// The answer function for the main window's requests. It copies what it needs from the context, so it may
-// outlive it, and it is safe to call from any thread.
+// One asset's bytes: none when there is no asset under the key, an error (answered with status 500) when it
+// is there but cannot be read.
+using AssetRead = std::optional<Result<std::vector<std::uint8_t>>>;
+using AssetReader = std::function<AssetRead(const std::string& key)>;
+
+// The answer function for the main window's requests, over the embedded assets. It copies what it needs from
+// the context, so it may outlive it, and it is safe to call from any thread.
 fw::AssetProtocol make_asset_protocol(const AppContext& context, AssetDebugLog debug_log = {});
+
+// The same lookup order, media types and headers over another source of bytes (the benchmark's dist folder);
+// `read` must be safe to call from any thread.
+fw::AssetProtocol make_asset_protocol(const AppContext& context, AssetReader read,
+                                      AssetDebugLog debug_log = {});
 
 // Decodes percent escapes of a request URI's path (a malformed escape stays as written) and makes the result
 // well-formed UTF-8. For the scheme handler, which hands the protocol decoded paths.

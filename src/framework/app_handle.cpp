@@ -34,6 +34,7 @@ void restart_now(const std::shared_ptr<AppCore>& core_ptr) {
     }
     const auto args = restart_arguments(core);
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const auto& arg : args) {
         argv.push_back(const_cast<char*>(arg.c_str()));
     }

@@ -44,9 +44,10 @@ Status AppService::setup(const AppHandle&, PluginCommands& commands) {
          }},
     };
     for (const auto& [command, answer] : queries) {
-        auto added = commands.add(std::string("plugin:app|") + command, [answer](CommandRequest& request) {
-            request.responder.resolve(answer(request.app.context()));
-        });
+        auto added =
+            commands.add(std::string("plugin:app|") + command, [answer = answer](CommandRequest& request) {
+                request.responder.resolve(answer(request.app.context()));
+            });
         if (!added) {
             return added;
         }

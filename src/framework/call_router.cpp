@@ -102,7 +102,7 @@ std::optional<std::vector<std::uint8_t>> decode_base64(std::string_view text) {
 CallRouter::CallRouter(AppHandle app, CommandHandler handler)
     : m_app(std::move(app)), m_handler(std::move(handler)) {}
 
-void CallRouter::route(IncomingCall call, Responder responder) const {
+void CallRouter::route(const IncomingCall& call, Responder responder) const {
     // Strict parse: a lone surrogate escape or any other malformed text is one rejection, never an exception.
     const json message = json::parse(call.text, nullptr, false);
     const std::string* kind = message.is_object() ? string_member(message, "kind") : nullptr;

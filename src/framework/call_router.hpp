@@ -37,7 +37,7 @@ public:
     CallRouter(AppHandle app, CommandHandler handler);
 
     // Settles `responder` exactly once, now or (through the command) later.
-    void route(IncomingCall call, Responder responder) const;
+    void route(const IncomingCall& call, Responder responder) const;
 
 private:
     void route_invoke(const json& message, const IncomingCall& call, bool trusted, Responder responder) const;

@@ -173,7 +173,7 @@ void GtkHost::receive_call(NativeWindow& window, std::string text, Responder res
     // The executor needs a copyable job; the responder stays single-owner inside it.
     auto job = std::make_shared<std::pair<IncomingCall, Responder>>(std::move(call), std::move(responder));
     CallRouter* router = m_router.get();
-    m_delivery->push([router, job] { router->route(std::move(job->first), std::move(job->second)); });
+    m_delivery->push([router, job] { router->route(job->first, std::move(job->second)); });
 }
 
 void GtkHost::open_external(const std::string& url) {

@@ -1,6 +1,7 @@
 #include "framework/single_instance.hpp"
 
 #include "core/json.hpp"
+#include "core/unique_fd.hpp"
 
 #include <cerrno>
 #include <cstdlib>
@@ -22,19 +23,6 @@ constexpr auto kReadTimeout = std::chrono::seconds(2);
 std::string errno_text(const char* what) {
     return std::string(what) + ": " + std::strerror(errno);
 }
-
-struct Fd {
-    int fd = -1;
-    explicit Fd(int f) : fd(f) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-    int release() { return std::exchange(fd, -1); }
-};
 
 Result<sockaddr_un> socket_address(const std::filesystem::path& path) {
     sockaddr_un addr{};
@@ -106,11 +94,11 @@ enum class Connect { handed_over, nobody, stale };
 
 Result<Connect> try_hand_over(const sockaddr_un& addr, const HandOver& mine,
                               std::chrono::milliseconds timeout) {
-    Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (fd.fd < 0) {
+    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!fd) {
         return error(errno_text("instance socket"));
     }
-    if (::connect(fd.fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) != 0) {
+    if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) != 0) {
         if (errno == ENOENT) {
             return Connect::nobody;
         }
@@ -119,14 +107,14 @@ Result<Connect> try_hand_over(const sockaddr_un& addr, const HandOver& mine,
         }
         return error(errno_text("instance connect"));
     }
-    if (!peer_is_this_user(fd.fd)) {
+    if (!peer_is_this_user(fd.get())) {
         return error("the running instance belongs to another user");
     }
-    if (!write_all(fd.fd, encode_hand_over(mine))) {
+    if (!write_all(fd.get(), encode_hand_over(mine))) {
         return error(errno_text("instance hand-over"));
     }
     char ack = 0;
-    if (!read_exact(fd.fd, &ack, 1, std::chrono::steady_clock::now() + timeout) || ack != kAck) {
+    if (!read_exact(fd.get(), &ack, 1, std::chrono::steady_clock::now() + timeout) || ack != kAck) {
         return error("the running instance did not answer");
     }
     return Connect::handed_over;
@@ -318,17 +306,17 @@ Result<InstanceOutcome> acquire_instance(const std::filesystem::path& socket_pat
                 return std::move(removed).take_error();
             }
         }
-        Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-        if (fd.fd < 0) {
+        UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        if (!fd) {
             return error(errno_text("instance socket"));
         }
-        if (::bind(fd.fd, reinterpret_cast<const sockaddr*>(&*addr), sizeof(*addr)) != 0) {
+        if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&*addr), sizeof(*addr)) != 0) {
             if (errno == EADDRINUSE) {
                 continue;
             }
             return error(errno_text("instance bind"));
         }
-        if (::listen(fd.fd, 8) != 0) {
+        if (::listen(fd.get(), 8) != 0) {
             return error(errno_text("instance listen"));
         }
         InstanceOutcome outcome;

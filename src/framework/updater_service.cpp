@@ -1,7 +1,8 @@
 #include "framework/updater_service.hpp"
 
+#include "core/atomic_file.hpp"
+#include "core/unique_fd.hpp"
 #include "framework/app_core.hpp"
-#include "framework/atomic_file.hpp"
 #include "framework/call_router.hpp"
 #include "framework/command.hpp"
 #include "framework/minisign.hpp"
@@ -21,7 +22,7 @@ namespace {
 namespace stdfs = std::filesystem;
 
 // Progress messages carry at least this much, so a large package does not flood the page.
-constexpr std::size_t kProgressStep = 64 * 1024;
+constexpr std::size_t kProgressStep = std::size_t{64} * 1024;
 // Every check makes a handle; the oldest idle ones go beyond this many.
 constexpr std::size_t kKeptHandles = 8;
 
@@ -170,12 +171,11 @@ Status install_update(const std::vector<std::uint8_t>& package, const stdfs::pat
     if (::stat(executable.c_str(), &current) != 0 || !S_ISREG(current.st_mode)) {
         return error("the program's executable is gone: " + executable.string());
     }
-    const int dir = ::open(executable.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) {
+    const UniqueFd dir(::open(executable.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir) {
         return error("cannot install the update: " + std::string(std::strerror(errno)));
     }
-    auto replaced = replace_file_at(dir, executable.filename().string(), package, 0755);
-    ::close(dir);
+    auto replaced = replace_file_at(dir.get(), executable.filename().string(), package, 0755);
     if (!replaced) {
         return error("cannot install the update: " + replaced.error());
     }
@@ -358,7 +358,7 @@ void UpdaterService::download(CommandRequest& request, bool then_install) {
     request.app.pool().spawn(
         [this, app = request.app, responder, rid = *rid, found = std::move(found), channel, then_install] {
             auto bytes = fetch_verified(found, channel);
-            Status done = bytes ? ok() : Status(std::move(bytes).take_error());
+            Status done = bytes ? ok() : Status(error(bytes.error()));
             if (done && then_install) {
                 done = install_update(*bytes, app.core().executable);
             }

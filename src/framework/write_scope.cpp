@@ -1,10 +1,12 @@
 #include "framework/write_scope.hpp"
 
-#include "framework/atomic_file.hpp"
+#include "core/atomic_file.hpp"
+#include "core/unique_fd.hpp"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,12 +102,11 @@ Result<AdmittedPath> admit_write_path(const std::string& requested, const std::v
 }
 
 Status write_admitted(const AdmittedPath& where, const std::vector<std::uint8_t>& bytes) {
-    const int dir = ::open(where.folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (dir < 0) {
+    const UniqueFd dir(::open(where.folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!dir) {
         return error("cannot write " + (where.folder / where.name).string() + ": " + std::strerror(errno));
     }
-    auto written = replace_file_at(dir, where.name, bytes);
-    ::close(dir);
+    auto written = replace_file_at(dir.get(), where.name, bytes);
     if (!written) {
         return error("cannot write " + (where.folder / where.name).string() + ": " + written.error());
     }

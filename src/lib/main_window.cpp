@@ -35,7 +35,8 @@ void hide_on_close_handler(const fw::WindowRef& window, const fw::WindowEvent& e
     (void)window.hide();
 }
 
-void single_instance_callback(const fw::AppHandle& app, std::vector<std::string> argv, std::string) {
+void single_instance_callback(const fw::AppHandle& app, const std::vector<std::string>& argv,
+                              const std::string& /*cwd*/) {
     if (auto* deep_link = app.service<fw::DeepLinkService>()) {
         deep_link->handle_cli_arguments(app, argv);
     }

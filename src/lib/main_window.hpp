@@ -19,6 +19,7 @@ void toggle_main_window(const fw::AppHandle& app);
 void hide_on_close_handler(const fw::WindowRef& window, const fw::WindowEvent& event);
 // A later start of the program handed over its arguments (program path first); the working directory is
 // unused.
-void single_instance_callback(const fw::AppHandle& app, std::vector<std::string> argv, std::string cwd);
+void single_instance_callback(const fw::AppHandle& app, const std::vector<std::string>& argv,
+                              const std::string& cwd);
 
 } // namespace vv::shell

@@ -12,7 +12,7 @@
 namespace vv::shell {
 
 inline constexpr int kStartupFailureExit = 101;
-inline constexpr std::size_t kStartupStackBytes = 8 * 1024 * 1024;
+inline constexpr std::size_t kStartupStackBytes = std::size_t{8} * 1024 * 1024;
 
 // Builds the context on a thread of its own with an 8 MiB stack and waits for it. When the thread cannot be
 // created or the build fails there, the failure is reported and the process exits with 101.

@@ -14,7 +14,7 @@ namespace vv::token {
 namespace {
 
 // A token is at most 256 bytes; a file far larger than that is not one.
-constexpr std::size_t kMaxLegacyBytes = 64 * 1024;
+constexpr std::size_t kMaxLegacyBytes = std::size_t{64} * 1024;
 
 // UTF-8 forms of the White_Space code points above ASCII.
 constexpr std::array<std::string_view, 19> kWideSpaces = {

@@ -59,7 +59,7 @@ public:
     }
 
     std::string add_scope(const ordered_json& entry) {
-        const auto id = std::to_string(m_table.scopes.size() + 1);
+        auto id = std::to_string(m_table.scopes.size() + 1);
         m_table.scopes[id] = {{"allow", entry.value("allow", ordered_json::array())},
                               {"deny", entry.value("deny", ordered_json::array())}};
         return id;

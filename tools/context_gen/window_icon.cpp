@@ -34,11 +34,11 @@ std::vector<std::uint8_t> decode_window_icon(const std::filesystem::path& png) {
         throw std::runtime_error("the window icon must be a 32 x 32 image: " + png.string());
     }
     const auto* pixels = gdk_pixbuf_read_pixels(pixbuf.get());
-    const int stride = gdk_pixbuf_get_rowstride(pixbuf.get());
+    const std::ptrdiff_t stride = gdk_pixbuf_get_rowstride(pixbuf.get());
     std::vector<std::uint8_t> rgba;
-    rgba.reserve(32 * 32 * 4);
-    for (int row = 0; row < 32; ++row) {
-        rgba.insert(rgba.end(), pixels + row * stride, pixels + row * stride + 32 * 4);
+    rgba.reserve(std::size_t{32} * 32 * 4);
+    for (std::ptrdiff_t row = 0; row < 32; ++row) {
+        rgba.insert(rgba.end(), pixels + row * stride, pixels + row * stride + std::ptrdiff_t{32} * 4);
     }
     return rgba;
 }

@@ -3,14 +3,12 @@
 
 #include "code/code_commands.hpp"
 #include "code/code_state.hpp"
+#include "support/temp_folder.hpp"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 namespace vv::code::testing {
@@ -41,35 +39,16 @@ private:
     std::optional<std::string> m_old;
 };
 
-inline fs::path make_temp_dir() {
-    std::string pattern = (fs::temp_directory_path() / "vv-code-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-        throw std::runtime_error("mkdtemp failed");
-    }
-    // The canonical form, so expectations compare with what realpath answers.
-    return fs::canonical(pattern);
-}
-
-inline void write_text(const fs::path& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-inline std::string read_text(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using vv::testing::read_text;
+using vv::testing::TempFolder;
+using vv::testing::write_text;
 
 class CodeFixture : public ::testing::Test {
 protected:
     CodeFixture()
-        : tmp(make_temp_dir()), home(tmp / "home"), data_home(tmp / "data"), m_home("HOME", home.string()),
+        : tmp(m_folder.path()), home(tmp / "home"), data_home(tmp / "data"), m_home("HOME", home.string()),
           m_data_home("XDG_DATA_HOME", data_home.string()) {
         fs::create_directories(home);
-    }
-    ~CodeFixture() override {
-        std::error_code ec;
-        fs::remove_all(tmp, ec);
     }
 
     fs::path roots_file() const { return data_home / "ai.kelvadore.chat" / "code-roots.json"; }
@@ -87,6 +66,10 @@ protected:
         return tmp / relative;
     }
 
+private:
+    TempFolder m_folder{"vv-code"};
+
+protected:
     const fs::path tmp;
     const fs::path home;
     const fs::path data_home;

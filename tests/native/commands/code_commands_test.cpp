@@ -15,7 +15,6 @@
 namespace {
 
 using vv::json;
-using vv::code::testing::make_temp_dir;
 using vv::code::testing::read_text;
 using vv::code::testing::ScopedEnv;
 using vv::code::testing::write_text;
@@ -44,7 +43,7 @@ std::string quoted(const std::string& text) {
 class CodeCommands : public vv::testing::ServicesFixture {
 protected:
     CodeCommands()
-        : tmp(make_temp_dir()), proj(tmp / "proj"), m_home("HOME", (tmp / "home").string()),
+        : tmp(m_folder.path()), proj(tmp / "proj"), m_home("HOME", (tmp / "home").string()),
           m_data_home("XDG_DATA_HOME", (tmp / "data").string()) {
         fs::create_directories(proj / "src");
         fs::create_directories(tmp / "outside");
@@ -54,10 +53,6 @@ protected:
             dialogs.push_back(request);
             return vv::Result<std::optional<fs::path>>(picked);
         };
-    }
-    ~CodeCommands() override {
-        std::error_code ignored;
-        fs::remove_all(tmp, ignored);
     }
 
     void SetUp() override {
@@ -94,6 +89,10 @@ protected:
         return guard->size();
     }
 
+private:
+    vv::testing::TempFolder m_folder{"vv-code"};
+
+protected:
     const fs::path tmp;
     const fs::path proj;
     std::optional<fs::path> picked;

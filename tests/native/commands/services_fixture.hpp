@@ -5,7 +5,7 @@
 #include "code/code_state.hpp"
 #include "fake_token_store.hpp"
 #include "lib/commands/command_services.hpp"
-#include "temp_dir.hpp"
+#include "support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -21,7 +21,7 @@ protected:
     }
 
     FakeTokenStore store;
-    TempDir data_dir;
+    TempFolder data_dir;
     StateRegistry states;
     std::shared_ptr<code::CodeState> code_state = std::make_shared<code::CodeState>();
 

@@ -51,7 +51,7 @@ TEST_F(TokenCommands, TheBodiesSentencesReachThePageUnchanged) {
 }
 
 TEST_F(TokenCommands, TheLegacyFileInTheApplicationDataFolderIsMigrated) {
-    vv::testing::TempDir::write_into(legacy(), kToken + "\r\n");
+    vv::testing::write_text(legacy(), kToken + "\r\n");
     EXPECT_EQ(call("token_get"), resolved("\"" + kToken + "\""));
     EXPECT_EQ(store.entry, kToken);
     EXPECT_FALSE(std::filesystem::exists(legacy()));

@@ -1,4 +1,5 @@
 #include "framework/download_name.hpp"
+#include "support/temp_folder.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -36,8 +37,8 @@ TEST(DownloadName, ReducedToAPlainFileName) {
 
 TEST(DownloadName, NeverOverwritesAnExistingFile) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("vv-downloads-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const vv::testing::TempFolder folder("vv-downloads");
+    const fs::path& dir = folder.path();
     EXPECT_EQ(vv::fw::unique_download_path(dir, "nota.txt"), dir / "nota.txt");
     std::ofstream(dir / "nota.txt") << "x";
     std::ofstream(dir / "nota (1).txt") << "x";
@@ -45,7 +46,6 @@ TEST(DownloadName, NeverOverwritesAnExistingFile) {
     // A dangling link counts as taken too.
     fs::create_symlink(dir / "nowhere", dir / "link.txt");
     EXPECT_EQ(vv::fw::unique_download_path(dir, "link.txt"), dir / "link (1).txt");
-    fs::remove_all(dir);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "framework/single_instance.hpp"
+#include "support/temp_folder.hpp"
 
 #include <chrono>
 #include <condition_variable>
@@ -18,23 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using vv::fw::HandOver;
-
-class TempDir {
-public:
-    TempDir() {
-        static int n = 0;
-        path =
-            fs::temp_directory_path() / ("vv-si-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::permissions(path, fs::perms::owner_all, ec);
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
 
 mode_t mode_of(const fs::path& p) {
     struct stat st {};
@@ -62,8 +46,8 @@ struct Inbox {
 };
 
 TEST(InstanceFolder, CreatedPrivateAndCheckedWhenItExists) {
-    TempDir tmp;
-    const fs::path fresh = tmp.path / "fresh";
+    vv::testing::TempFolder tmp("vv-si");
+    const fs::path fresh = tmp.path() / "fresh";
     ASSERT_TRUE(vv::fw::ensure_private_dir(fresh));
     EXPECT_EQ(mode_of(fresh), 0700u);
     EXPECT_TRUE(vv::fw::ensure_private_dir(fresh));
@@ -75,26 +59,26 @@ TEST(InstanceFolder, CreatedPrivateAndCheckedWhenItExists) {
     const std::vector<Case> refused = {
         {"open to others",
          [&] {
-             fs::path p = tmp.path / "open";
+             fs::path p = tmp.path() / "open";
              fs::create_directory(p);
              ::chmod(p.c_str(), 0755);
              return p;
          }},
         {"a link to a private folder",
          [&] {
-             fs::path p = tmp.path / "link";
+             fs::path p = tmp.path() / "link";
              fs::create_directory_symlink(fresh, p);
              return p;
          }},
         {"a file",
          [&] {
-             fs::path p = tmp.path / "file";
+             fs::path p = tmp.path() / "file";
              std::ofstream(p) << "x";
              return p;
          }},
         {"another user's",
          [&] {
-             fs::path p = tmp.path / "theirs";
+             fs::path p = tmp.path() / "theirs";
              fs::create_directory(p);
              ::chmod(p.c_str(), 0700);
              // The tests run as root here, which may give the folder away; as another user the chown fails
@@ -115,13 +99,13 @@ TEST(InstanceFolder, CreatedPrivateAndCheckedWhenItExists) {
 }
 
 TEST(InstanceFolder, UnderTheRuntimeFolderElseTmpByUser) {
-    TempDir tmp;
+    vv::testing::TempFolder tmp("vv-si");
     const char* saved = std::getenv("XDG_RUNTIME_DIR");
     const std::string old = saved ? saved : "";
-    ::setenv("XDG_RUNTIME_DIR", tmp.path.c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", tmp.path().c_str(), 1);
     auto path = vv::fw::instance_socket_path("ai.kelvadore.test");
     ASSERT_TRUE(path);
-    EXPECT_EQ(*path, tmp.path / "ai.kelvadore.test" / "instance.sock");
+    EXPECT_EQ(*path, tmp.path() / "ai.kelvadore.test" / "instance.sock");
 
     ::setenv("XDG_RUNTIME_DIR", "relative/dir", 1);
     const std::string ident = "ai.kelvadore.test" + std::to_string(::getpid());
@@ -159,8 +143,8 @@ TEST(HandOverMessage, RoundTripAndShape) {
 }
 
 TEST(SingleInstance, ASecondStartHandsOverAndAReleaseFreesTheSocket) {
-    TempDir tmp;
-    const fs::path socket = tmp.path / "instance.sock";
+    vv::testing::TempFolder tmp("vv-si");
+    const fs::path socket = tmp.path() / "instance.sock";
     Inbox inbox;
     auto first = vv::fw::acquire_instance(socket, {{"vadivari"}, "/"}, inbox.receiver());
     ASSERT_TRUE(first) << first.error();
@@ -185,8 +169,8 @@ TEST(SingleInstance, ASecondStartHandsOverAndAReleaseFreesTheSocket) {
 }
 
 TEST(SingleInstance, ASocketLeftByADeadInstanceIsReplaced) {
-    TempDir tmp;
-    const fs::path socket = tmp.path / "instance.sock";
+    vv::testing::TempFolder tmp("vv-si");
+    const fs::path socket = tmp.path() / "instance.sock";
     {
         // Bound and closed without unlinking: what a crash leaves behind.
         int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -205,8 +189,8 @@ TEST(SingleInstance, ASocketLeftByADeadInstanceIsReplaced) {
 }
 
 TEST(SingleInstance, SomethingElseAtTheSocketPathIsNotTouched) {
-    TempDir tmp;
-    const fs::path socket = tmp.path / "instance.sock";
+    vv::testing::TempFolder tmp("vv-si");
+    const fs::path socket = tmp.path() / "instance.sock";
     std::ofstream(socket) << "not a socket";
     Inbox inbox;
     auto outcome = vv::fw::acquire_instance(socket, {{"vadivari"}, "/"}, inbox.receiver());
@@ -217,8 +201,8 @@ TEST(SingleInstance, SomethingElseAtTheSocketPathIsNotTouched) {
 // A peer that sends garbage or an oversized frame gets no answer and changes nothing; the next start still
 // hands over.
 TEST(SingleInstance, MalformedHandOversAreIgnored) {
-    TempDir tmp;
-    const fs::path socket = tmp.path / "instance.sock";
+    vv::testing::TempFolder tmp("vv-si");
+    const fs::path socket = tmp.path() / "instance.sock";
     Inbox inbox;
     auto first = vv::fw::acquire_instance(socket, {{"vadivari"}, "/"}, inbox.receiver());
     ASSERT_TRUE(first);

@@ -1,6 +1,6 @@
 #include "framework/dialog_service.hpp"
 #include "service_call.hpp"
-#include "temp_folder.hpp"
+#include "support/temp_folder.hpp"
 
 #include <future>
 #include <gtest/gtest.h>
@@ -17,8 +17,8 @@ using vv::testing::TempFolder;
 
 TEST(DialogRequests, SaveOpensInDownloadsWithTheProposedName) {
     TempFolder temp;
-    const fs::path downloads = temp.path / "Downloads";
-    const fs::path documents = temp.path / "Documentos";
+    const fs::path downloads = temp.path() / "Downloads";
+    const fs::path documents = temp.path() / "Documentos";
     fs::create_directories(downloads);
     fs::create_directories(documents);
     struct Case {
@@ -32,7 +32,7 @@ TEST(DialogRequests, SaveOpensInDownloadsWithTheProposedName) {
         {{{"defaultPath", "conversa.md"}, {"title", nullptr}}, downloads, "conversa.md"},
         {{{"defaultPath", (documents / "x.pdf").string()}}, documents, "x.pdf"},
         {{{"defaultPath", documents.string()}}, documents, std::nullopt},
-        {{{"defaultPath", (temp.path / "nao-existe" / "x.pdf").string()}}, downloads, "x.pdf"},
+        {{{"defaultPath", (temp.path() / "nao-existe" / "x.pdf").string()}}, downloads, "x.pdf"},
         {{{"defaultPath", ""}}, downloads, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -52,7 +52,7 @@ TEST(DialogRequests, SaveOpensInDownloadsWithTheProposedName) {
     EXPECT_EQ(filtered->filters[0].name, "JSON");
     EXPECT_EQ(filtered->filters[0].extensions, std::vector<std::string>{"json"});
     // Without a Downloads folder the system chooses.
-    EXPECT_FALSE(vv::fw::save_dialog_request(json::object(), temp.path / "none")->folder);
+    EXPECT_FALSE(vv::fw::save_dialog_request(json::object(), temp.path() / "none")->folder);
 }
 
 TEST(DialogRequests, BadOptionsAreRefused) {

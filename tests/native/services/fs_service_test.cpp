@@ -1,7 +1,7 @@
 #include "framework/dialog_service.hpp"
 #include "framework/fs_service.hpp"
 #include "service_call.hpp"
-#include "temp_folder.hpp"
+#include "support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ vv::AppContext scoped_context() {
 class FileSystemServiceTest : public ::testing::Test {
 protected:
     FileSystemServiceTest()
-        : downloads(temp.path / "Downloads"), fake(scoped_context()),
+        : downloads(temp.path() / "Downloads"), fake(scoped_context()),
           service(std::make_shared<vv::fw::FileSystemService>([this] { return downloads; })),
           caller(fake, *service) {
         fs::create_directories(downloads);
@@ -55,7 +55,7 @@ TEST_F(FileSystemServiceTest, WritesBase64DataInTheDownloadsFolder) {
 }
 
 TEST_F(FileSystemServiceTest, RefusesPathsOutsideAndBadArguments) {
-    const std::string outside = (temp.path / "fora.txt").string();
+    const std::string outside = (temp.path() / "fora.txt").string();
     auto refused = caller.call("plugin:fs|write_file", json{{"path", outside}, {"data", "eA=="}});
     EXPECT_EQ(refused.error, "forbidden path: " + outside);
     EXPECT_FALSE(fs::exists(outside));
@@ -96,7 +96,7 @@ private:
 };
 
 TEST_F(FileSystemServiceTest, TheSaveDialogsAnswerMayBeWrittenOnce) {
-    const fs::path chosen = temp.path / "Documentos" / "vadivari-atividade.json";
+    const fs::path chosen = temp.path() / "Documentos" / "vadivari-atividade.json";
     fs::create_directories(chosen.parent_path());
     auto dialogs = std::make_shared<SavedAnswer>(chosen);
     auto dialog_service = std::make_shared<vv::fw::DialogService>(dialogs);

@@ -1,5 +1,7 @@
 #include "framework/minisign.hpp"
 #include "minisign_signer.hpp"
+#include "support/child_process.hpp"
+#include "support/temp_folder.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -123,36 +125,34 @@ TEST(Minisign, PublicKeyFiles) {
 
 // The minisign program itself signs; we verify. Skipped where it is not installed.
 TEST(Minisign, VerifiesWhatTheMinisignProgramSigns) {
-    if (std::system("command -v minisign >/dev/null 2>&1") != 0) {
+    if (vv::testing::command_status("command -v minisign >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "minisign is not installed";
     }
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("vv-minisign-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const vv::testing::TempFolder folder("vv-minisign");
+    const fs::path& dir = folder.path();
     const std::string d = dir.string();
-    ASSERT_EQ(
-        std::system(("minisign -G -W -p " + d + "/key.pub -s " + d + "/key.sec >/dev/null 2>&1").c_str()), 0);
+    ASSERT_EQ(vv::testing::command_status("minisign -G -W -p " + d + "/key.pub -s " + d +
+                                          "/key.sec >/dev/null 2>&1"),
+              0);
     { std::ofstream(dir / "package", std::ios::binary) << "conteúdo do pacote\n" << std::string(5000, 'z'); }
-    auto read = [](const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto read = [](const fs::path& p) {
+        return vv::testing::read_text(p);
     };
     auto key = vv::fw::parse_minisign_public_key(read(dir / "key.pub"));
     ASSERT_TRUE(key) << key.error();
     const auto package = bytes_of(read(dir / "package"));
     for (const char* legacy : {"", " -l"}) {
         SCOPED_TRACE(*legacy ? "legacy" : "prehashed");
-        ASSERT_EQ(std::system((std::string("minisign -S") + legacy + " -s " + d + "/key.sec -m " + d +
-                               "/package -t 'versão 0.6.0' >/dev/null 2>&1")
-                                  .c_str()),
+        ASSERT_EQ(vv::testing::command_status(std::string("minisign -S") + legacy + " -s " + d +
+                                              "/key.sec -m " + d +
+                                              "/package -t 'versão 0.6.0' >/dev/null 2>&1"),
                   0);
         EXPECT_TRUE(vv::fw::verify_minisign(package, read(dir / "package.minisig"), *key));
         auto changed = package;
         changed[0] ^= 1;
         EXPECT_FALSE(vv::fw::verify_minisign(changed, read(dir / "package.minisig"), *key));
     }
-    fs::remove_all(dir);
 }
 
 } // namespace

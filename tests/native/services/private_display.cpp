@@ -2,33 +2,28 @@
 // the tray belong to a whole display, and the display tests of other programs run at the same time on the
 // shared one; here nothing else holds Ctrl+Shift+Space or takes the focus.
 
+#include "core/child_process.hpp"
+#include "support/child_process.hpp"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 pid_t spawn(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (auto& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        return -1;
-    }
-    return pid;
+    vv::ChildRequest request;
+    request.argv = std::move(args);
+    request.search_path = true;
+    auto started = vv::start_child(request);
+    return started ? started->pid : -1;
 }
 
 void end(pid_t pid) {
@@ -58,7 +53,7 @@ public:
         ::setenv("DISPLAY", (":" + number).c_str(), 1);
         m_window_manager = spawn({"openbox"});
         ASSERT_GT(m_window_manager, 0) << "the display tests need openbox";
-        for (int i = 0; i < 100 && std::system("wmctrl -m >/dev/null 2>&1") != 0; ++i) {
+        for (int i = 0; i < 100 && vv::testing::command_status("wmctrl -m >/dev/null 2>&1") != 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }

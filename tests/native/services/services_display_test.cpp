@@ -2,12 +2,12 @@
 // real capability table) under the test display, driven as a user would: keys through XTEST, clicks on the
 // tray icon in a tray host (trayer), a loopback update feed.
 
-#include "child_process.hpp"
 #include "core/json.hpp"
 #include "loopback_server.hpp"
 #include "minisign_signer.hpp"
-#include "temp_folder.hpp"
-#include "test_sandbox.hpp"
+#include "support/child_process.hpp"
+#include "support/temp_folder.hpp"
+#include "support/test_sandbox.hpp"
 
 #include <chrono>
 #include <filesystem>
@@ -32,7 +32,7 @@ constexpr auto kStartTimeout = 30s;
 // The fixture's own private folders, with the page it opens.
 class Sandbox : public vv::testing::TestSandbox {
 public:
-    Sandbox() : TestSandbox("vv-services-", {"home/Documentos", "app"}) {}
+    Sandbox() : TestSandbox("vv-services", {"home/Documentos", "app"}) {}
 
     std::map<std::string, std::string> env(const std::string& page,
                                            std::map<std::string, std::string> more) const {

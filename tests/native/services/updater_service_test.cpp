@@ -2,6 +2,7 @@
 #include "loopback_server.hpp"
 #include "minisign_signer.hpp"
 #include "service_call.hpp"
+#include "support/temp_folder.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -50,15 +51,10 @@ std::string read_file(const fs::path& path) {
 class UpdaterTest : public ::testing::Test {
 protected:
     UpdaterTest() {
-        dir = fs::temp_directory_path() / ("vv-updater-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         executable = dir / "vadivari";
         std::ofstream(executable, std::ios::binary) << "old program";
         fs::permissions(executable, fs::perms(0750));
     }
-    ~UpdaterTest() override { fs::remove_all(dir); }
 
     vv::AppContext context(const std::string& pubkey) const {
         vv::AppContext c;
@@ -86,7 +82,8 @@ protected:
 
     LoopbackServer server;
     MinisignSigner signer;
-    fs::path dir;
+    vv::testing::TempFolder folder{"vv-updater"};
+    fs::path dir = folder.path();
     fs::path executable;
 };
 

@@ -1,5 +1,5 @@
 #include "framework/write_scope.hpp"
-#include "temp_folder.hpp"
+#include "support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,11 +15,11 @@ using vv::testing::write_text;
 class WriteScopeTest : public ::testing::Test {
 protected:
     WriteScopeTest() {
-        downloads = temp.path / "home" / "Downloads";
-        outside = temp.path / "home" / "outside";
+        downloads = temp.path() / "home" / "Downloads";
+        outside = temp.path() / "home" / "outside";
         fs::create_directories(downloads / "relatorios" / "2025");
         fs::create_directories(outside);
-        fs::create_directories(temp.path / "home" / "Downloads2");
+        fs::create_directories(temp.path() / "home" / "Downloads2");
         fs::create_symlink(outside, downloads / "atalho");
         fs::create_symlink(outside / "alvo.txt", downloads / "ligacao.txt");
         fs::create_symlink(outside / "nada", downloads / "pendente");
@@ -54,7 +54,7 @@ TEST_F(WriteScopeTest, OnlyBelowTheDownloadsFolder) {
         {d + "/relatorios/..", false},
         {d, false},
         {d + "/", false},
-        {temp.path.string() + "/home/Downloads2/x.txt", false},
+        {temp.path().string() + "/home/Downloads2/x.txt", false},
         {outside.string() + "/x.txt", false},
         {"/etc/passwd", false},
         {"/tmp/x", false},
@@ -77,9 +77,9 @@ TEST_F(WriteScopeTest, OnlyBelowTheDownloadsFolder) {
 }
 
 TEST_F(WriteScopeTest, TheDownloadsFolderItselfMayBeALink) {
-    const fs::path real = temp.path / "real-downloads";
+    const fs::path real = temp.path() / "real-downloads";
     fs::create_directories(real);
-    const fs::path link = temp.path / "linked-downloads";
+    const fs::path link = temp.path() / "linked-downloads";
     fs::create_symlink(real, link);
     auto admitted = vv::fw::admit_write_path((link / "x.txt").string(), {link}, grants);
     ASSERT_TRUE(admitted) << admitted.error();

@@ -1,9 +1,9 @@
 // The shell in real windows: the fixture program (the shell's own start-up around fixture pages) under the
 // test display, driven from outside as a user or a second start would.
 
-#include "child_process.hpp"
 #include "core/json.hpp"
-#include "test_sandbox.hpp"
+#include "support/child_process.hpp"
+#include "support/test_sandbox.hpp"
 
 #include <chrono>
 #include <filesystem>
@@ -26,7 +26,7 @@ constexpr auto kStartTimeout = 30s;
 // The fixture's own private folders, with the page it opens.
 class Sandbox : public vv::testing::TestSandbox {
 public:
-    Sandbox() : TestSandbox("vv-shell-") {}
+    Sandbox() : TestSandbox("vv-shell") {}
 
     std::map<std::string, std::string> env(const std::string& page = "index.html",
                                            std::map<std::string, std::string> more = {}) const {

@@ -1,5 +1,5 @@
 #include "fake_token_store.hpp"
-#include "temp_dir.hpp"
+#include "support/temp_folder.hpp"
 #include "token/legacy_token_file.hpp"
 #include "token/session_token.hpp"
 
@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using vv::testing::FakeTokenStore;
-using vv::testing::TempDir;
+using vv::testing::TempFolder;
 
 // Tokens as the sign-in produces them: 43 characters of letters, digits, "_" and "-".
 const std::string kToken = "Qm9sYS1kZS1iZXJsaW0tZXN0YS1lLWEtc2Vzc2FvLTE";
@@ -28,10 +28,10 @@ protected:
     // A folder where the file should be: reading it gives nothing and deleting it fails.
     void make_legacy_undeletable() const {
         fs::create_directory(legacy());
-        TempDir::write_into(legacy() / "keep", "x");
+        vv::testing::write_text(legacy() / "keep", "x");
     }
 
-    TempDir dir;
+    TempFolder dir;
     FakeTokenStore store;
 };
 

@@ -1,12 +1,11 @@
 // The token in a real Secret Service. Which service these run against is the test's environment: the unlocked
 // keyring of a private session bus (label dbus), a bus whose keyring was never unlocked, or no bus at all.
-#include "temp_dir.hpp"
+#include "support/child_process.hpp"
+#include "support/temp_folder.hpp"
 #include "token/legacy_token_file.hpp"
 #include "token/session_token.hpp"
 #include "token/system_token_store.hpp"
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -16,7 +15,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using vv::testing::TempDir;
+using vv::testing::TempFolder;
 using vv::token::SystemTokenStore;
 
 const std::string kToken = "Qm9sYS1kZS1iZXJsaW0tZXN0YS1lLWEtc2Vzc2FvLTE";
@@ -24,14 +23,8 @@ const std::string kOther = "T3V0cmEtc2Vzc2FvLWRlLW91dHJvLWRpc3Bvc2l0aXZ";
 
 // What the desktop's own keyring tool finds under the entry's attributes.
 std::string secret_tool_lookup() {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(
-        ::popen("secret-tool lookup service ai.kelvadore.chat username device-token 2>/dev/null", "r"),
-        &::pclose);
-    std::string out;
-    std::array<char, 512> buffer{};
-    while (pipe && std::fgets(buffer.data(), buffer.size(), pipe.get()))
-        out += buffer.data();
-    return out;
+    return vv::testing::command_output(
+        "secret-tool lookup service ai.kelvadore.chat username device-token 2>/dev/null");
 }
 
 class UnlockedKeyring : public ::testing::Test {
@@ -46,7 +39,7 @@ protected:
     }
     void TearDown() override { (void)store.remove(); }
     SystemTokenStore store;
-    TempDir dir;
+    TempFolder dir;
 };
 
 TEST_F(UnlockedKeyring, StoreReadReplaceAndDeleteTheEntry) {
@@ -80,7 +73,7 @@ TEST_F(UnlockedKeyring, TheLegacyFileIsMigratedThenDeleted) {
 // Runs on a bus whose keyring has no unlocked collection: reads find nothing, writes fail.
 TEST(LockedKeyring, TheLegacyTokenIsAnsweredAndKeptAndSavingFailsWithTheKeyringText) {
     SystemTokenStore store;
-    TempDir dir;
+    TempFolder dir;
     const auto legacy = vv::token::legacy_token_path(dir.path());
     dir.write("device-token", kToken);
     EXPECT_EQ(vv::token::load_token(store, legacy), kToken);
@@ -99,7 +92,7 @@ TEST(NoSessionBus, EveryOperationFailsAndTheBodiesFallBackToTheLegacyFile) {
     EXPECT_FALSE(store.set(kToken).ok());
     EXPECT_FALSE(store.remove().ok());
 
-    TempDir dir;
+    TempFolder dir;
     const auto legacy = vv::token::legacy_token_path(dir.path());
     dir.write("device-token", kToken + "\n");
     EXPECT_EQ(vv::token::load_token(store, legacy), kToken);

@@ -4,7 +4,7 @@
 #include <unistd.h>
 #include <utility>
 
-namespace vv::code {
+namespace vv {
 
 class UniqueFd {
 public:
@@ -35,4 +35,4 @@ private:
     int m_fd = -1;
 };
 
-} // namespace vv::code
+} // namespace vv

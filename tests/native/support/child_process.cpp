@@ -1,69 +1,35 @@
-#include "child_process.hpp"
+#include "support/child_process.hpp"
+
+#include "core/child_process.hpp"
 
 #include <array>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace vv::testing {
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,
                            const std::map<std::string, std::string>& env_changes,
                            const std::vector<std::string>& env_removed) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        const std::string name = entry.substr(0, entry.find('='));
-        bool removed = env_changes.count(name) > 0;
-        for (const auto& r : env_removed) {
-            removed = removed || r == name;
-        }
-        if (!removed) {
-            env.push_back(entry);
-        }
-    }
+    std::vector<std::string> changes;
     for (const auto& [name, value] : env_changes) {
-        env.push_back(name + "=" + value);
+        changes.push_back(name + "=" + value);
     }
-    std::vector<char*> envp;
-    for (auto& e : env) {
-        envp.push_back(e.data());
+    ChildRequest request;
+    request.argv = argv;
+    request.env = environment_with(changes, env_removed);
+    request.out = ChildStream::Pipe;
+    request.err = ChildStream::Pipe;
+    auto started = start_child(request);
+    if (!started) {
+        throw std::runtime_error("spawn failed: " + started.error());
     }
-    envp.push_back(nullptr);
-    std::vector<std::string> args = argv;
-    std::vector<char*> argvp;
-    for (auto& a : args) {
-        argvp.push_back(a.data());
-    }
-    argvp.push_back(nullptr);
-
-    int out[2], err[2];
-    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
-        throw std::runtime_error("pipe failed");
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    const int failed = posix_spawn(&m_pid, argvp[0], &actions, nullptr, argvp.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    ::close(err[1]);
-    if (failed != 0) {
-        ::close(out[0]);
-        ::close(err[0]);
-        throw std::runtime_error(std::string("spawn failed: ") + std::strerror(failed));
-    }
-    m_out_reader = std::thread([this, fd = out[0]] { read_lines(fd, true); });
-    m_err_reader = std::thread([this, fd = err[0]] { read_lines(fd, false); });
+    m_pid = started->pid;
+    m_out_reader = std::thread([this, fd = started->out.release()] { read_lines(fd, true); });
+    m_err_reader = std::thread([this, fd = started->err.release()] { read_lines(fd, false); });
 }
 
 ChildProcess::~ChildProcess() {
@@ -160,17 +126,38 @@ std::string ChildProcess::stderr_text() {
 }
 
 std::string command_output(const std::string& command) {
+    ChildRequest request;
+    request.argv = {"/bin/sh", "-c", command};
+    request.out = ChildStream::Pipe;
+    auto started = start_child(request);
+    if (!started) {
+        return {};
+    }
     std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) {
-        return out;
-    }
     std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) {
-        out += buffer.data();
+    for (;;) {
+        const ssize_t n = ::read(started->out.get(), buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        out.append(buffer.data(), static_cast<std::size_t>(n));
     }
-    ::pclose(pipe);
+    static_cast<void>(wait_child(started->pid));
     return out;
+}
+
+int command_status(const std::string& command) {
+    ChildRequest request;
+    request.argv = {"/bin/sh", "-c", command};
+    auto started = start_child(request);
+    if (!started) {
+        return -1;
+    }
+    auto status = wait_child(started->pid);
+    return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
 }
 
 } // namespace vv::testing

@@ -2,24 +2,22 @@
 // A private home, data, config, cache and runtime folder for one test program: its own single instance,
 // storage, keyring folder and Downloads, removed when the test ends.
 
+#include "support/temp_folder.hpp"
+
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <map>
 #include <string>
 #include <sys/stat.h>
-#include <system_error>
-#include <unistd.h>
 
 namespace vv::testing {
 
 class TestSandbox {
 public:
-    explicit TestSandbox(const std::string& prefix, std::initializer_list<const char*> extra_dirs = {}) {
+    explicit TestSandbox(const std::string& prefix, std::initializer_list<const char*> extra_dirs = {})
+        : m_folder(prefix), root(m_folder.path()) {
         namespace fs = std::filesystem;
-        static int n = 0;
-        root = fs::temp_directory_path() / (prefix + std::to_string(::getpid()) + "-" + std::to_string(n++));
-        fs::remove_all(root);
         for (const char* dir : {"home/Downloads", "data", "config", "cache", "runtime"}) {
             fs::create_directories(root / dir);
         }
@@ -32,10 +30,6 @@ public:
     }
     TestSandbox(const TestSandbox&) = delete;
     TestSandbox& operator=(const TestSandbox&) = delete;
-    ~TestSandbox() {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
 
     // The home and XDG variables pointing into the sandbox, with `more` on top.
     std::map<std::string, std::string> env(std::map<std::string, std::string> more = {}) const {
@@ -52,6 +46,10 @@ public:
         return e;
     }
 
+private:
+    TempFolder m_folder;
+
+public:
     std::filesystem::path root;
 };
 

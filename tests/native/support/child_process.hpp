@@ -45,7 +45,9 @@ private:
     std::thread m_err_reader;
 };
 
-// Runs a command line, returns its standard output.
+// Runs a shell command line, returns its standard output.
 std::string command_output(const std::string& command);
+// Runs a shell command line, returns its exit code (-1 when it did not start or did not exit).
+int command_status(const std::string& command);
 
 } // namespace vv::testing

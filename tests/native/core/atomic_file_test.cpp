@@ -1,0 +1,73 @@
+#include "core/atomic_file.hpp"
+#include "core/unique_fd.hpp"
+#include "support/temp_folder.hpp"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using vv::testing::read_text;
+using vv::testing::TempFolder;
+using vv::testing::write_text;
+
+std::size_t entries(const fs::path& dir) {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
+// Both kinds of folder descriptor the callers hold: O_PATH (Vorn Code) and O_RDONLY (the framework).
+class AtomicFile : public ::testing::TestWithParam<int> {
+protected:
+    AtomicFile() : dir(::open(folder.path().c_str(), GetParam() | O_DIRECTORY | O_CLOEXEC)) {}
+    TempFolder folder{"vv-atomic"};
+    vv::UniqueFd dir;
+};
+
+TEST_P(AtomicFile, ReplacesWholeKeepsTheModeAndLeavesNoTemporaryFile) {
+    ASSERT_TRUE(dir);
+    write_text(folder / "notes.txt", "old");
+    fs::permissions(folder / "notes.txt", fs::perms(0640));
+    const auto replaced = vv::replace_file_at(dir.get(), "notes.txt", std::string_view("new text"));
+    ASSERT_TRUE(replaced) << replaced.error();
+    EXPECT_EQ(read_text(folder / "notes.txt"), "new text");
+    EXPECT_EQ(fs::status(folder / "notes.txt").permissions(), fs::perms(0640));
+    EXPECT_EQ(entries(folder.path()), 1u);
+}
+
+TEST_P(AtomicFile, ALinkIsReplacedNeverFollowed) {
+    ASSERT_TRUE(dir);
+    write_text(folder / "target", "kept");
+    fs::create_symlink(folder / "target", folder / "link");
+    ASSERT_TRUE(vv::replace_file_at(dir.get(), "link", std::string_view("mine")));
+    EXPECT_EQ(read_text(folder / "target"), "kept");
+    EXPECT_FALSE(fs::is_symlink(folder / "link"));
+    EXPECT_EQ(read_text(folder / "link"), "mine");
+}
+
+TEST_P(AtomicFile, RefusesWhatIsNotAFileNameOrNotAFile) {
+    ASSERT_TRUE(dir);
+    fs::create_directory(folder / "sub");
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    const struct {
+        std::string name;
+        std::string error;
+    } cases[] = {
+        {"", "Invalid argument (os error 22)"},   {".", "Invalid argument (os error 22)"},
+        {"..", "Invalid argument (os error 22)"}, {"sub/x", "Invalid argument (os error 22)"},
+        {"sub", "Is a directory (os error 21)"},  {"pipe", "Invalid argument (os error 22)"},
+    };
+    for (const auto& c : cases) {
+        const auto refused = vv::replace_file_at(dir.get(), c.name, std::string_view("x"));
+        ASSERT_FALSE(refused) << c.name;
+        EXPECT_EQ(refused.error(), c.error) << c.name;
+    }
+    EXPECT_EQ(entries(folder.path()), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(FolderDescriptors, AtomicFile, ::testing::Values(O_PATH, O_RDONLY));
+
+} // namespace
