@@ -9,6 +9,7 @@ import { existsSync, mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { STANDIN_TOKEN } from "../../../standin/server.mjs";
+import { navigateInApp } from "../lib/appNavigation.mjs";
 import { createSandbox } from "../lib/sandbox.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
 import { launchApp, waitFor } from "../lib/webdriver.mjs";
@@ -63,24 +64,6 @@ async function deleteButtonOf(title) {
   const index = (await texts(".vn-lib-title")).indexOf(title);
   assert.ok(index >= 0, `the item "${title}" is listed`);
   return (await app.findAll(".vn-lib-item button:last-child"))[index];
-}
-
-/**
- * The desktop has no button that opens "/profile" (the settings link it from the web site), so the test takes the
- * app root's own navigation from the page frame's props, as the rail's buttons get it.
- */
-function navigateInApp(path) {
-  return app.execute(
-    `const node = document.querySelector(".vn-app-rail") ?? document.querySelector(".vn-sidebar");
-     const key = Object.keys(node).find((name) => name.startsWith("__reactFiber$"));
-     for (let fiber = node[key]; fiber; fiber = fiber.return) {
-       const props = fiber.memoizedProps;
-       const go = props?.shell?.onNavigate ?? props?.onNavigate;
-       if (typeof go === "function") { go(arguments[0]); return true; }
-     }
-     return false;`,
-    [path],
-  );
 }
 
 /** Calls each [command, args] through the page's bridge; answers {ok} or {err} for each. */
@@ -158,7 +141,7 @@ describe("the library and the profile in the real program", { timeout: 240_000 }
 
   step("opens the profile with the year of activity", async () => {
     const from = standin.log.length;
-    assert.equal(await navigateInApp("/profile"), true);
+    assert.equal(await navigateInApp(app, "/profile"), true);
     await app.waitForElement(".vn-profile-heatmap", { timeoutMs: 15_000 });
     const [asked] = requests(from, "GET", "/api/profile/activity");
     assert.ok(asked, "the page asked for the activity");

@@ -8,6 +8,7 @@ import { after, before, describe, it } from "node:test";
 import { STANDIN_TOKEN } from "../../../standin/server.mjs";
 import { accountOf } from "../../../standin/routes/settings.mjs";
 import { reloadPage, typeInto } from "../chat/chatThread.mjs";
+import { navigateInApp } from "../lib/appNavigation.mjs";
 import { createSandbox } from "../lib/sandbox.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
 import { launchApp, waitFor } from "../lib/webdriver.mjs";
@@ -212,5 +213,13 @@ describe("the settings dialog in the real program", { timeout: 240_000 }, () => 
     const state = await waitForDialog((s) => s.open, "the dialog opened by the route");
     assert.equal(state.title, "Conta");
     await app.screenshot("settings-route-account");
+  });
+
+  step('"/settings#ligacoes" opens the dialog on "Ligações"', async () => {
+    await typeInto(app, await app.find(".vn-preferences-search input"), escapeKey);
+    await waitForDialog((s) => !s.open, "the closed dialog");
+    assert.equal(await navigateInApp(app, "/settings#ligacoes"), true);
+    const state = await waitForDialog((s) => s.open, "the dialog opened on the connectors");
+    assert.equal(state.title, "Ligações");
   });
 });
