@@ -156,7 +156,7 @@ describe("the library and the profile in the real program", { timeout: 240_000 }
     const levels = new Set(days.map(([, className]) => className));
     assert.ok(levels.has("vn-profile-day level-0") && levels.has("vn-profile-day level-4"), [...levels].join(", "));
     assert.deepEqual(await texts(".vn-profile-name h1"), ["Ana Teste"]);
-    assert.deepEqual(await texts(".vn-profile-avatar"), ["AT"]);
+    assert.deepEqual(await texts(".vn-profile .vn-profile-avatar"), ["AT"]);
     const [note] = await texts(".vn-profile-chart-note");
     assert.match(note, /^\d+ dias ativos no histórico registado$/);
     await app.screenshot("profile-activity");
