@@ -19,6 +19,9 @@ function(vadivari_discover_tests target)
   if(NOT D_LABEL STREQUAL "unit")
     list(APPEND properties RESOURCE_LOCK ${target})
   endif()
+  if(VADIVARI_SANITIZE)
+    list(APPEND D_ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/native/lsan.supp")
+  endif()
   if(D_ENVIRONMENT)
     list(JOIN D_ENVIRONMENT "\\;" environment)
     list(APPEND properties ENVIRONMENT "${environment}")
@@ -27,7 +30,7 @@ function(vadivari_discover_tests target)
   if(D_FILTER)
     set(filter TEST_FILTER ${D_FILTER})
   endif()
-  gtest_discover_tests(${target} TEST_PREFIX "${target}." TEST_SUFFIX "${D_SUFFIX}" ${filter}
+  gtest_discover_tests(${target} TEST_PREFIX "${target}." TEST_SUFFIX "${D_SUFFIX}" ${filter} NO_PRETTY_VALUES
                        DISCOVERY_TIMEOUT 30 PROPERTIES ${properties})
 endfunction()
 
