@@ -136,9 +136,7 @@ std::optional<std::uint64_t> ipv4_number(std::string_view part) {
         int digit = -1;
         if (radix == 16 && is_hex(c))
             digit = hex_value(c);
-        else if (radix == 10 && is_digit(c))
-            digit = c - '0';
-        else if (radix == 8 && c >= '0' && c <= '7')
+        else if ((radix == 10 && is_digit(c)) || (radix == 8 && c >= '0' && c <= '7'))
             digit = c - '0';
         if (digit < 0)
             return std::nullopt;

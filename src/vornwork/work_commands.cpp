@@ -5,6 +5,7 @@
 #include "vornwork/url.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace vv::vornwork {
 namespace {
@@ -90,8 +91,7 @@ Status work_stop(WorkContext& ctx, std::string_view caller, const std::optional<
             return std::move(guard).take_error();
         auto& slot = **guard;
         if (!id || !slot || slot->id == *id) {
-            taken = std::move(slot);
-            slot.reset();
+            taken = std::exchange(slot, std::nullopt);
         }
     }
     if (!taken || !ctx.host.has_window(taken->id))

@@ -23,7 +23,6 @@ constexpr int kWidth = 1100;
 constexpr int kHeight = 760;
 // The isolated script world of the page script: the page's own globals are invisible from it.
 constexpr const char* kScriptWorld = "vornwork";
-constexpr const char* kNoWindowText = "A janela da tarefa não existe.";
 
 class GtkTaskHost;
 
