@@ -121,3 +121,26 @@ foreach(pair "32x32.png:32x32" "128x128.png:128x128" "128x128@2x.png:256x256")
           DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps"
           RENAME "${VADIVARI_APP_ID}.png")
 endforeach()
+
+# Debian's documentation files: the copyright, the changelog and the manual page, compressed as Debian wants
+# (gzip -9n, so the same sources give the same bytes). The changelog's date honours SOURCE_DATE_EPOCH.
+find_program(VADIVARI_GZIP gzip REQUIRED)
+function(vadivari_gzip_file source target)
+  execute_process(COMMAND "${VADIVARI_GZIP}" -9nc "${source}" OUTPUT_FILE "${target}" RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "Não foi possível comprimir ${source}.")
+  endif()
+endfunction()
+
+set(_vadivari_docs "${CMAKE_CURRENT_BINARY_DIR}/package-docs")
+file(MAKE_DIRECTORY "${_vadivari_docs}")
+string(TIMESTAMP VADIVARI_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+configure_file("${_vadivari_repo}/config/linux/changelog.in" "${_vadivari_docs}/changelog" @ONLY)
+set(VADIVARI_VERSION "${PROJECT_VERSION}")
+set(VADIVARI_APP_DATA "${VADIVARI_APP_ID}")
+configure_file("${_vadivari_repo}/config/linux/vadivari.1" "${_vadivari_docs}/vadivari.1" @ONLY)
+vadivari_gzip_file("${_vadivari_docs}/changelog" "${_vadivari_docs}/changelog.gz")
+vadivari_gzip_file("${_vadivari_docs}/vadivari.1" "${_vadivari_docs}/vadivari.1.gz")
+install(FILES "${_vadivari_repo}/config/linux/copyright" "${_vadivari_docs}/changelog.gz"
+        DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+install(FILES "${_vadivari_docs}/vadivari.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")

@@ -6,8 +6,11 @@ set(CPACK_PACKAGE_NAME vadivari)
 set(CPACK_PACKAGE_VENDOR "Kelvadore")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Desktop client of the VadiVari assistant service")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Chats with the service's models, hands web tasks to the VornWork agent and runs the Vorn Code coding agent in approved project folders. The interface speaks European Portuguese.")
+# Debian's extended description: lines under 80 characters.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "Chats with the service's models, hands web tasks to the VornWork agent and runs\n"
+    "the Vorn Code coding agent in approved project folders. The interface speaks\n"
+    "European Portuguese.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -16,7 +16,7 @@ VADIVARI_APT_PACKAGES=(
   # updater signatures cross-check, screenshots
   minisign imagemagick
   # lint checks and the Debian package's checks
-  clang-format-14 clang-tidy-14 shellcheck
+  clang-format-14 clang-tidy-14 shellcheck lintian desktop-file-utils
 )
 
 vadivari_install_packages() {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # package-check.sh DEB: what the package holds and depends on (dpkg-deb -c / -I), then the package unpacked into
 # a throw-away root (dpkg -x): an executable program and a desktop entry that names its installed path and
-# handles the kelvadore: scheme.
+# handles the kelvadore: scheme; then lintian.
 set -euo pipefail
 deb=$1
 fail() {
@@ -32,5 +32,10 @@ grep -qx 'Exec=/usr/bin/vadivari %u' "$entry" || fail "the desktop entry does no
 grep -qx 'MimeType=x-scheme-handler/kelvadore;' "$entry" || fail "the desktop entry does not handle kelvadore:"
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$entry"
+fi
+# Debian's own checks of the package: no error and no warning.
+if command -v lintian >/dev/null; then
+  lintian --fail-on error,warning --tag-display-limit 0 "$deb" 2> >(grep -v 'running with root privileges' >&2) ||
+    fail "lintian found errors or warnings"
 fi
 echo "package $deb: contents, dependencies and desktop entry as expected"
