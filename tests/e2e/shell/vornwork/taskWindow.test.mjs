@@ -176,7 +176,7 @@ test("on the shop: observe, a refused navigation, one approved click, a spent ti
   await waitFor(async () => (await taskWindowsShown()) === 0, { message: "the task window is hidden" });
 });
 
-test("on the shop: an iframe of another origin and a download are refused, the page stays usable", async () => {
+test("on the shop: an iframe of another origin and a download are refused, the page and its history stay", async () => {
   const started = await invoke("work_start", { url: sites.url("loja.example", "/mapa"), sites: [] });
   assert.match(started.ok, /^work-\d+$/);
   const id = started.ok;
@@ -210,6 +210,10 @@ test("on the shop: an iframe of another origin and a download are refused, the p
   assert.equal(after.url, "https://loja.example/");
   assert.equal(after.fingerprint, shop.fingerprint);
   assert.deepEqual(readdirSync(home.downloads), [], "nothing was downloaded");
+
+  // The web view's own history step goes back to the map: the download added no page to it.
+  const { ok: previous } = await invoke("work_navigate", { id, kind: "back" });
+  assert.equal(previous?.url, "https://loja.example/mapa");
 
   assert.deepEqual(await invoke("work_stop", { id }), { ok: null });
 });
