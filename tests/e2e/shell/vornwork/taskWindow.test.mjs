@@ -246,3 +246,11 @@ test("a page that never finishes loading is not read", async () => {
   });
   assert.deepEqual(await invoke("work_stop", { id }), { ok: null });
 });
+
+test("the page's own dialogs are dismissed or cancelled, never confirmed", async () => {
+  const started = await invoke("work_start", { url: sites.url("loja.example", "/perguntas"), sites: [] });
+  const id = started.ok;
+  const { ok: answered } = await invoke("work_observe", { id });
+  assert.match(answered?.text ?? "", /Respostas: confirmar false, desconto null, aviso fechado/);
+  assert.deepEqual(await invoke("work_stop", { id }), { ok: null });
+});
