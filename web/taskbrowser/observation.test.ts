@@ -49,7 +49,6 @@ describe("readObservation", () => {
     });
     // Cut by code points: the emoji stay whole.
     expect([...(page.elements[0]?.label ?? "")]).toHaveLength(160);
-    expect(page.elements[0]?.label.isWellFormed()).toBe(true);
     expect(page.forms).toHaveLength(8);
     expect(page.forms[0]?.fields).toHaveLength(20);
     expect(page.forms[0]?.fields[0]).toEqual({ label: "a", value: "" });

@@ -25,6 +25,7 @@ export const elementUnavailableText = "Elemento indisponível.";
 export const refusedToolText = "Ação recusada pelo utilizador. Não voltes a pedi-la.";
 export const refusedRunText = "Ação recusada. A tarefa foi parada.";
 export const stoppedText = "Parado";
+export const toolFailedText = (message: string) => `Erro na ferramenta: ${message}`;
 
 export const desktopOnlyText =
   "Para executar tarefas, abre o VornWork na aplicação desktop. Esta página é uma pré-visualização.";
