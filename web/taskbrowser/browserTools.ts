@@ -227,7 +227,7 @@ export function createApprovalGate(options: {
 }): ApprovalGate {
   return {
     decidir: async (acao, context) => {
-      const aprovado = (await options.humano(acao, context.signal)) === true;
+      const aprovado = await options.humano(acao, context.signal);
       return aprovado
         ? { aprovado, saida: "", paragem: "" }
         : { aprovado, saida: refusedToolText, paragem: refusedRunText };

@@ -98,14 +98,14 @@ describe("runTaskBrowser", () => {
   });
 
   it("an abort between approval and execution cancels the action instead of running it", async () => {
-    let controller: AbortController | undefined;
+    const holder: { controller?: AbortController } = {};
     const setupResult = setup([{ calls: [observe("o1")] }, { calls: [act("a1", { action: "fill", target: 0, value: "Ana" })] }], {
       confirm: () => {
-        controller?.abort();
+        holder.controller?.abort();
         return Promise.resolve(true);
       },
     });
-    controller = setupResult.controller;
+    holder.controller = setupResult.controller;
     await setupResult.run;
     expect(setupResult.bridge.calls.filter((c) => c.op === "execute")).toEqual([
       { op: "execute", id: "work-1", ticket: "101", approve: false },

@@ -43,6 +43,8 @@ function pruneGroup(messages: AgentMessage[], group: WorkToolResult[], keep: num
 /** Runs one local task in the task browser; settles when the model has finished, rejects with the failure text. */
 export async function runTaskBrowser(options: TaskBrowserRunOptions): Promise<void> {
   const { bridge, signal } = options;
+  // Read afresh: the user may stop the run while any await waits.
+  const stopped = () => signal.aborted;
   let sessionId: string | null = null;
   const stopSession = async () => {
     if (sessionId !== null) await bridge.stop(sessionId).catch(() => undefined);
@@ -50,9 +52,9 @@ export async function runTaskBrowser(options: TaskBrowserRunOptions): Promise<vo
   const onAbort = () => void stopSession();
   signal.addEventListener("abort", onAbort);
   try {
-    if (signal.aborted) throw abortError();
+    if (stopped()) throw abortError();
     const started = await bridge.start(options.url, options.sites);
-    if (signal.aborted) {
+    if (stopped()) {
       await bridge.stop(started).catch(() => undefined);
       throw abortError();
     }
@@ -74,7 +76,7 @@ export async function runTaskBrowser(options: TaskBrowserRunOptions): Promise<vo
     });
     const workTools = createBrowserToolkit({ bridge, sessionId: () => started });
     const groups = new Map<string, WorkToolResult[]>();
-    let stopText: string | null = null;
+    const ending: { stopText: string | null } = { stopText: null };
 
     const tools: AgentTool[] = workTools.map((tool) => ({
       name: tool.name,
@@ -83,7 +85,7 @@ export async function runTaskBrowser(options: TaskBrowserRunOptions): Promise<vo
       readOnly: tool.risco === "leitura",
       run: async (args, ctx) => {
         const { resultado, paragem } = await runWorkTool(tool, args, { signal: ctx.signal }, gate);
-        if (paragem !== undefined) stopText ??= paragem;
+        if (paragem !== undefined) ending.stopText ??= paragem;
         if (resultado.efemero) {
           const group = groups.get(resultado.efemero.grupo) ?? [];
           group.push(resultado);
@@ -107,9 +109,9 @@ export async function runTaskBrowser(options: TaskBrowserRunOptions): Promise<vo
       options.onEvent?.(event);
       if (event.type === "tool-end") failedOutput = event.result.isError ? event.result.output : null;
       if (event.type === "turn-end") finished = true;
-      if (stopText !== null) throw new ParagemTarefa(stopText);
+      if (ending.stopText !== null) throw new ParagemTarefa(ending.stopText);
     }
-    if (finished && failedOutput !== null && !signal.aborted) throw new Error(failedOutput);
+    if (finished && failedOutput !== null && !stopped()) throw new Error(failedOutput);
   } finally {
     signal.removeEventListener("abort", onAbort);
     await stopSession();

@@ -18,9 +18,9 @@ export async function invokeWork<T = unknown>(command: string, args: Record<stri
   try {
     return await invoke<T>(command, args);
   } catch (error) {
-    if (typeof error === "string") throw new Error(error);
-    if (error instanceof Error) throw new Error(error.message);
-    throw new Error(noAnswerFromBrowserText);
+    if (typeof error === "string") throw new Error(error, { cause: error });
+    if (error instanceof Error) throw new Error(error.message, { cause: error });
+    throw new Error(noAnswerFromBrowserText, { cause: error });
   }
 }
 
