@@ -58,7 +58,9 @@ describe("TaskBrowserApprovalCard", () => {
     expect(card.getAttribute("aria-describedby")).toBe("work-approval-description");
     expect(document.getElementById("work-approval-description")?.textContent).toBe("Clicar: Seguinte");
     expect(within(card).getByText("O VornWork precisa de ti")).toBeTruthy();
-    expect(within(card).getByText("Confirma o destino e o conteúdo. A página pode tentar desviar a tarefa.")).toBeTruthy();
+    expect(
+      within(card).getByText("Confirma o destino e o conteúdo. A página pode tentar desviar a tarefa."),
+    ).toBeTruthy();
     expect(card.querySelector(".vn-work-approval-risks")).toBeNull();
     fireEvent.click(within(card).getByRole("button", { name: "Permitir uma vez" }));
     fireEvent.click(within(card).getByRole("button", { name: "Recusar" }));
@@ -80,7 +82,13 @@ describe("TaskBrowserApprovalCard", () => {
         submit: true,
         crossOrigin: true,
         targetOrigin: "https://pay.example",
-        form: { action: "https://pay.example/checkout", fields: [{ label: "Nome", value: "Ana" }, { label: "Notas", value: "" }] },
+        form: {
+          action: "https://pay.example/checkout",
+          fields: [
+            { label: "Nome", value: "Ana" },
+            { label: "Notas", value: "" },
+          ],
+        },
         reason: "Conclui a compra.",
         risk: "high",
         riskReasons: ["Envia um formulário (POST).", "Abre outro site: https://pay.example."],

@@ -105,4 +105,3 @@ export function TaskBrowserApprovalCard({ inline = false }: TaskBrowserApprovalC
     </section>
   );
 }
-

@@ -65,7 +65,9 @@ describe("TaskBrowserProvider with the panel", () => {
     expect(screen.getByText("À espera da tua aprovação.")).toBeTruthy();
     expect(bridge?.calls[0]).toEqual({ cmd: "work_start", args: { url: "https://loja.example/encomenda", sites: [] } });
     fireEvent.click(screen.getByRole("button", { name: "Sim, enviar formulário" }));
-    await screen.findByText("Conteúdo obtido das páginas pelo VornWork. Confirma os links e os dados antes de os usar.");
+    await screen.findByText(
+      "Conteúdo obtido das páginas pelo VornWork. Confirma os links e os dados antes de os usar.",
+    );
     expect(screen.getByRole("link", { name: "loja.example" }).getAttribute("href")).toBe("https://loja.example/ok");
     expect(decisions()).toEqual([true]);
     await waitFor(() => expect(screen.getByRole("button", { name: "Enviar tarefa" })).toBeTruthy());
@@ -141,28 +143,36 @@ describe("TaskBrowserProvider with the panel", () => {
     await waitFor(() => expect(commands()).toContain("work_stop"));
   });
 
-  it.each([
-    ["no https address", "Compra em http://loja.example", "Inclui o endereço https:// do site no pedido."],
-  ])("refuses a task with %s", (_name, text, message) => {
-    shellCommands();
-    mount([]);
-    send(text);
-    expect(screen.getByText(message)).toBeTruthy();
-    expect(commands()).toEqual([]);
-  });
+  it.each([["no https address", "Compra em http://loja.example", "Inclui o endereço https:// do site no pedido."]])(
+    "refuses a task with %s",
+    (_name, text, message) => {
+      shellCommands();
+      mount([]);
+      send(text);
+      expect(screen.getByText(message)).toBeTruthy();
+      expect(commands()).toEqual([]);
+    },
+  );
 
   it("sends the further addresses as sites, without the start address", async () => {
     shellCommands();
     mount([{ text: "ok" }]);
     send("https://a.example/x compara com https://b.example/y,z e https://a.example/x e https://c.example.");
     await waitFor(() => expect(commands()).toContain("work_start"));
-    expect(bridge?.calls[0]?.args).toEqual({ url: "https://a.example/x", sites: ["https://b.example/y,z", "https://c.example"] });
+    expect(bridge?.calls[0]?.args).toEqual({
+      url: "https://a.example/x",
+      sites: ["https://b.example/y,z", "https://c.example"],
+    });
   });
 
   it("outside the desktop shell refuses to start", () => {
     const { fetch } = mount([]);
     send("Lê https://loja.example/");
-    expect(screen.getByText("Para executar tarefas, abre o VornWork na aplicação desktop. Esta página é uma pré-visualização.")).toBeTruthy();
+    expect(
+      screen.getByText(
+        "Para executar tarefas, abre o VornWork na aplicação desktop. Esta página é uma pré-visualização.",
+      ),
+    ).toBeTruthy();
     expect(fetch.requests).toHaveLength(0);
   });
 

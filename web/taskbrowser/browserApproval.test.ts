@@ -12,10 +12,22 @@ describe("buildBrowserApproval risk reasons", () => {
     ["a plain button", {}, []],
     ["a submit posting", { submit: true, method: "post" }, ["Envia um formulário (POST)."]],
     ["a submit by get", { submit: true, method: "get" }, ["Envia um formulário."]],
-    ["an English destructive word", { text: "Delete account" }, ["Parece apagar, cancelar, pagar, comprar ou transferir algo."]],
+    [
+      "an English destructive word",
+      { text: "Delete account" },
+      ["Parece apagar, cancelar, pagar, comprar ou transferir algo."],
+    ],
     ["an English word inside another stays normal", { text: "Payday loans" }, []],
-    ["a Portuguese word anywhere", { name: "Confirmar pagamento" }, ["Parece apagar, cancelar, pagar, comprar ou transferir algo."]],
-    ["a word in the link", { href: "https://loja.example/checkout" }, ["Parece apagar, cancelar, pagar, comprar ou transferir algo."]],
+    [
+      "a Portuguese word anywhere",
+      { name: "Confirmar pagamento" },
+      ["Parece apagar, cancelar, pagar, comprar ou transferir algo."],
+    ],
+    [
+      "a word in the link",
+      { href: "https://loja.example/checkout" },
+      ["Parece apagar, cancelar, pagar, comprar ou transferir algo."],
+    ],
     ["another site", { kind: "link", href: "https://outro.example/x" }, ["Abre outro site: https://outro.example."]],
     ["names that differ", { mismatch: true }, ["O nome acessível do elemento é diferente do texto visível."]],
     [

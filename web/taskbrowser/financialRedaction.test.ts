@@ -46,7 +46,11 @@ describe("redactFinancial", () => {
     ["preceded by a short group", "Ref 12 4111 1111 1111 1111", `Ref 12 ${card}`],
     ["two numbers in one text", "4111111111111111 e 5555555555554444", `${card} e ${card}`],
     ["IBAN in lower case with blanks", "iban pt50 0002 0123 1234 5678 9015 4.", `iban ${iban}.`],
-    ["IBAN followed by short words", "IBAN PT50 0002 0123 1234 5678 9015 4 em nome de Ana", `IBAN ${iban} em nome de Ana`],
+    [
+      "IBAN followed by short words",
+      "IBAN PT50 0002 0123 1234 5678 9015 4 em nome de Ana",
+      `IBAN ${iban} em nome de Ana`,
+    ],
     ["IBAN with letters in it", "GB82 WEST 1234 5698 7654 32 para pagamento", `${iban} para pagamento`],
     ["IBAN glued to words", "IBANPT50000201231234567890154fim", `IBAN${iban}fim`],
     ["a failing IBAN check stays", "PT50 0002 0123 1234 5678 9015 5", "PT50 0002 0123 1234 5678 9015 5"],

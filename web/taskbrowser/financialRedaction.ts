@@ -45,7 +45,11 @@ const isDigit = (char: string) => char >= "0" && char <= "9";
  * where letters meet digits), so that a number followed or preceded by a short group ("… 1111 12/27", "em nome
  * de", "…0154fim") is still found. Earliest first among equals.
  */
-function longestValid(match: string, valid: (text: string) => boolean, atTransitions: boolean): [number, number] | null {
+function longestValid(
+  match: string,
+  valid: (text: string) => boolean,
+  atTransitions: boolean,
+): [number, number] | null {
   const starts = [0];
   const ends = [match.length];
   for (let i = 1; i < match.length; i++) {

@@ -33,7 +33,9 @@ describe("readObservation", () => {
       tag: 7,
     };
     const page = readObservation(
-      JSON.stringify(rawPage({ elements, forms: Array(10).fill({ fields: Array(30).fill({ label: "a", value: 3 }) }) })),
+      JSON.stringify(
+        rawPage({ elements, forms: Array(10).fill({ fields: Array(30).fill({ label: "a", value: 3 }) }) }),
+      ),
     );
     expect(page.elements).toHaveLength(120);
     expect(page.elements[119]?.id).toBe(119);
@@ -107,7 +109,10 @@ describe("observationForModel", () => {
 
   it("redacts card numbers in the page's address and links", () => {
     const page = readObservation(
-      rawPage({ url: "https://a.example/?c=4111111111111111", elements: [rawElement({ href: "https://a.example/PT50000201231234567890154" })] }),
+      rawPage({
+        url: "https://a.example/?c=4111111111111111",
+        elements: [rawElement({ href: "https://a.example/PT50000201231234567890154" })],
+      }),
     );
     const view = observationForModel(page);
     expect(view.url).toBe("https://a.example/?c=[número de cartão removido]");

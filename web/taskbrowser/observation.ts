@@ -142,7 +142,12 @@ export function readObservation(value: unknown): PageObservation {
     forms: list(parsed.forms).slice(0, 8).map(readForm),
     payment: parsed.payment === true,
     hiddenSecrets: finite(parsed.hiddenSecrets),
-    scroll: { y: finite(scroll.y), height: finite(scroll.height), viewport: finite(scroll.viewport), width: finite(scroll.width) },
+    scroll: {
+      y: finite(scroll.y),
+      height: finite(scroll.height),
+      viewport: finite(scroll.viewport),
+      width: finite(scroll.width),
+    },
     fingerprint: cutChars(parsed.fingerprint, 128),
   };
 }

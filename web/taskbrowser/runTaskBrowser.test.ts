@@ -37,7 +37,8 @@ function setup(turns: ScriptedTurn[], options: { bridge?: FakeWorkBridge; confir
 }
 
 const observe = (id: string) => call(id, "work_observe");
-const act = (id: string, args: Record<string, unknown>) => call(id, "work_act", { reason: "serve o objetivo", ...args });
+const act = (id: string, args: Record<string, unknown>) =>
+  call(id, "work_act", { reason: "serve o objetivo", ...args });
 
 describe("runTaskBrowser", () => {
   it("fills and submits a form, each action approved once, then ends the session", async () => {
@@ -49,7 +50,11 @@ describe("runTaskBrowser", () => {
     ]);
     await run;
     expect(bridge.ops()).toEqual(["start", "observe", "prepare", "execute", "observe", "prepare", "execute", "stop"]);
-    expect(bridge.calls[0]).toEqual({ op: "start", url: "https://loja.example/encomenda", sites: ["https://pagamentos.example"] });
+    expect(bridge.calls[0]).toEqual({
+      op: "start",
+      url: "https://loja.example/encomenda",
+      sites: ["https://pagamentos.example"],
+    });
     expect(bridge.calls.filter((c) => c.op === "execute")).toEqual([
       { op: "execute", id: "work-1", ticket: "101", approve: true },
       { op: "execute", id: "work-1", ticket: "102", approve: true },
@@ -61,7 +66,8 @@ describe("runTaskBrowser", () => {
     expect(lastTool()).toBe('{"ok":true,"nota":"Ação executada. Observa a página."}');
     expect(model.seen[0]?.[0]).toEqual({
       role: "user",
-      content: "Objetivo: Encomendar para Ana\nSite inicial: https://loja.example/encomenda\nSites autorizados: https://pagamentos.example",
+      content:
+        "Objetivo: Encomendar para Ana\nSite inicial: https://loja.example/encomenda\nSites autorizados: https://pagamentos.example",
     });
     expect(model.systems[0]?.split("\n")).toHaveLength(7);
   });
@@ -72,7 +78,9 @@ describe("runTaskBrowser", () => {
       { confirm: () => Promise.resolve(false) },
     );
     await expect(run).rejects.toThrow("Ação recusada. A tarefa foi parada.");
-    expect(bridge.calls.filter((c) => c.op === "execute")).toEqual([{ op: "execute", id: "work-1", ticket: "101", approve: false }]);
+    expect(bridge.calls.filter((c) => c.op === "execute")).toEqual([
+      { op: "execute", id: "work-1", ticket: "101", approve: false },
+    ]);
     expect(bridge.ops().at(-1)).toBe("stop");
     // No further model turn after the refusal.
     expect(model.seen).toHaveLength(2);
@@ -83,28 +91,36 @@ describe("runTaskBrowser", () => {
 
   it("a stop while the card waits withdraws the action and never runs it", async () => {
     let waiting: (() => void) | undefined;
-    const { bridge, controller, run } = setup([{ calls: [observe("o1")] }, { calls: [act("a1", { action: "click", target: 2 })] }], {
-      confirm: (_approval, signal) =>
-        new Promise((resolve) => {
-          waiting = () => resolve(false);
-          signal.addEventListener("abort", () => resolve(false));
-        }),
-    });
+    const { bridge, controller, run } = setup(
+      [{ calls: [observe("o1")] }, { calls: [act("a1", { action: "click", target: 2 })] }],
+      {
+        confirm: (_approval, signal) =>
+          new Promise((resolve) => {
+            waiting = () => resolve(false);
+            signal.addEventListener("abort", () => resolve(false));
+          }),
+      },
+    );
     await expect.poll(() => waiting).toBeDefined();
     controller.abort();
     await run.catch(() => undefined);
-    expect(bridge.calls.filter((c) => c.op === "execute")).toEqual([{ op: "execute", id: "work-1", ticket: "101", approve: false }]);
+    expect(bridge.calls.filter((c) => c.op === "execute")).toEqual([
+      { op: "execute", id: "work-1", ticket: "101", approve: false },
+    ]);
     expect(bridge.ops()).toContain("stop");
   });
 
   it("an abort between approval and execution cancels the action instead of running it", async () => {
     const holder: { controller?: AbortController } = {};
-    const setupResult = setup([{ calls: [observe("o1")] }, { calls: [act("a1", { action: "fill", target: 0, value: "Ana" })] }], {
-      confirm: () => {
-        holder.controller?.abort();
-        return Promise.resolve(true);
+    const setupResult = setup(
+      [{ calls: [observe("o1")] }, { calls: [act("a1", { action: "fill", target: 0, value: "Ana" })] }],
+      {
+        confirm: () => {
+          holder.controller?.abort();
+          return Promise.resolve(true);
+        },
       },
-    });
+    );
     holder.controller = setupResult.controller;
     await setupResult.run;
     expect(setupResult.bridge.calls.filter((c) => c.op === "execute")).toEqual([
@@ -123,12 +139,21 @@ describe("runTaskBrowser", () => {
   });
 
   it("keeps only the two latest observations whole in the transcript", async () => {
-    const pages = [rawPage({ fingerprint: "1", title: "Um" }), rawPage({ fingerprint: "2" }), rawPage({ fingerprint: "3" })];
-    const { model, run } = setup([{ calls: [observe("o1")] }, { calls: [observe("o2")] }, { calls: [observe("o3")] }, { text: "fim" }], {
-      bridge: fakeWorkBridge(pages),
-    });
+    const pages = [
+      rawPage({ fingerprint: "1", title: "Um" }),
+      rawPage({ fingerprint: "2" }),
+      rawPage({ fingerprint: "3" }),
+    ];
+    const { model, run } = setup(
+      [{ calls: [observe("o1")] }, { calls: [observe("o2")] }, { calls: [observe("o3")] }, { text: "fim" }],
+      {
+        bridge: fakeWorkBridge(pages),
+      },
+    );
     await run;
-    const tools = (model.seen[3] ?? []).filter((message) => message.role === "tool").map((message) => JSON.parse(message.content) as Record<string, unknown>);
+    const tools = (model.seen[3] ?? [])
+      .filter((message) => message.role === "tool")
+      .map((message) => JSON.parse(message.content) as Record<string, unknown>);
     expect(tools[0]).toEqual({
       observacao: 1,
       resumo: "Observação antiga omitida; usa apenas a mais recente.",
@@ -140,7 +165,11 @@ describe("runTaskBrowser", () => {
   });
 
   it.each([
-    ["an action before any observation", [act("a1", { action: "click", target: 0 })], "Observa a página antes de agir."],
+    [
+      "an action before any observation",
+      [act("a1", { action: "click", target: 0 })],
+      "Observa a página antes de agir.",
+    ],
     [
       "a second action without a new observation",
       [observe("o1"), act("a1", { action: "fill", target: 0, value: "x" }), act("a2", { action: "click", target: 2 })],
@@ -163,7 +192,10 @@ describe("runTaskBrowser", () => {
   });
 
   it("a click whose value holds a card number is not checked", async () => {
-    const { bridge, run } = setup([{ calls: [observe("o1"), act("a1", { action: "click", target: 2, value: "4111111111111111" })] }, { text: "fim" }]);
+    const { bridge, run } = setup([
+      { calls: [observe("o1"), act("a1", { action: "click", target: 2, value: "4111111111111111" })] },
+      { text: "fim" },
+    ]);
     await run;
     expect(bridge.ops()).toContain("execute");
   });
@@ -173,13 +205,22 @@ describe("runTaskBrowser", () => {
     bridge.failNext.observe = "A página mudou. Lê-a novamente antes de agir.";
     const { events, run } = setup([{ calls: [observe("o1")] }, { text: "Não consegui." }], { bridge });
     await expect(run).rejects.toThrow("Erro na ferramenta: A página mudou. Lê-a novamente antes de agir.");
-    expect(events.filter((e) => e.type === "assistant-text")).toEqual([{ type: "assistant-text", text: "Não consegui." }]);
+    expect(events.filter((e) => e.type === "assistant-text")).toEqual([
+      { type: "assistant-text", text: "Não consegui." },
+    ]);
   });
 
   it("a shell error on execution reaches the model as a tool failure and the run goes on", async () => {
     const bridge = fakeWorkBridge([formPage()]);
     bridge.failNext.execute = "A página mudou.";
-    const { model, run } = setup([{ calls: [observe("o1"), act("a1", { action: "click", target: 2 })] }, { calls: [observe("o2")] }, { text: "fim" }], { bridge });
+    const { model, run } = setup(
+      [
+        { calls: [observe("o1"), act("a1", { action: "click", target: 2 })] },
+        { calls: [observe("o2")] },
+        { text: "fim" },
+      ],
+      { bridge },
+    );
     await run;
     const tools = (model.seen[1] ?? []).filter((m) => m.role === "tool");
     expect(tools.at(-1)?.content).toBe("Erro na ferramenta: A página mudou.");

@@ -1,6 +1,7 @@
 // The final answer repeats addresses read from pages, which may try to disguise where a link leads.
 
-const linkPattern = /\[([^\]\r\n]{0,500})\]\(\s*(?:<([^>\r\n]*)>|((?:[^\s()<>]|\([^\s()<>]*\))+))(?:\s+"[^"\r\n]*")?\s*\)/u;
+const linkPattern =
+  /\[([^\]\r\n]{0,500})\]\(\s*(?:<([^>\r\n]*)>|((?:[^\s()<>]|\([^\s()<>]*\))+))(?:\s+"[^"\r\n]*")?\s*\)/u;
 const barePattern = /(?<![(<`])\bhttps?:\/\/[^\s<>()[\]{}"'`]+/iu;
 const anyLink = new RegExp(`${linkPattern.source}|${barePattern.source}`, "giu");
 const domainWord = /(?:[a-z0-9-]+\.)+[a-z]{2,}/giu;

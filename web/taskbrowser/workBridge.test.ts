@@ -20,7 +20,9 @@ describe("the task-browser commands", () => {
     await workCommandBridge.scroll("work-7", "up");
     await workCommandBridge.scroll("work-7", "down");
     await workCommandBridge.back("work-7");
-    expect(await workActionBridge.prepare("work-7", { action: "fill", target: 3, value: "Ana", reason: "fica aqui" })).toEqual({
+    expect(
+      await workActionBridge.prepare("work-7", { action: "fill", target: 3, value: "Ana", reason: "fica aqui" }),
+    ).toEqual({
       ticket: "42",
     });
     await workActionBridge.execute("work-7", "42", false);

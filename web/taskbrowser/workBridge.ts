@@ -27,7 +27,8 @@ export async function invokeWork<T = unknown>(command: string, args: Record<stri
 export const workCommandBridge: Pick<TaskBrowserBridge, "start" | "observe" | "scroll" | "back" | "stop"> = {
   start: (url, sites) => invokeWork<string>("work_start", { url, sites }),
   observe: (id) => invokeWork("work_observe", { id }),
-  scroll: (id, direction) => invokeWork("work_navigate", { id, kind: direction === "up" ? "scroll-up" : "scroll-down" }),
+  scroll: (id, direction) =>
+    invokeWork("work_navigate", { id, kind: direction === "up" ? "scroll-up" : "scroll-down" }),
   back: (id) => invokeWork("work_navigate", { id, kind: "back" }),
   stop: async (id) => {
     await invokeWork("work_stop", { id });

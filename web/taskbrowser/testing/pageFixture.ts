@@ -44,10 +44,35 @@ export function formPage(fingerprint = "form"): Record<string, unknown> {
     text: "Dados de entrega",
     fingerprint,
     elements: [
-      rawElement({ tag: "input", type: "text", kind: "field", label: "Nome", text: "", name: "Nome", form: 0, key: "a" }),
-      rawElement({ tag: "input", type: "text", kind: "field", label: "Notas", text: "", name: "Notas", form: 0, key: "b" }),
+      rawElement({
+        tag: "input",
+        type: "text",
+        kind: "field",
+        label: "Nome",
+        text: "",
+        name: "Nome",
+        form: 0,
+        key: "a",
+      }),
+      rawElement({
+        tag: "input",
+        type: "text",
+        kind: "field",
+        label: "Notas",
+        text: "",
+        name: "Notas",
+        form: 0,
+        key: "b",
+      }),
       rawElement({ label: "Enviar", text: "Enviar", name: "Enviar", submit: true, method: "POST", form: 0, key: "c" }),
     ],
-    forms: [{ action: "https://loja.example/enviar", method: "post", sensitive: false, fields: [{ label: "Nome", value: "" }] }],
+    forms: [
+      {
+        action: "https://loja.example/enviar",
+        method: "post",
+        sensitive: false,
+        fields: [{ label: "Nome", value: "" }],
+      },
+    ],
   });
 }

@@ -9,7 +9,11 @@ function turnResponse(turn: Exclude<Turn, "hang">, index: number): Response {
   const frames: string[] = [];
   if (turn.text !== undefined) frames.push(frame({ choices: [{ delta: { content: turn.text } }] }));
   if (turn.call) {
-    const piece = { index: 0, id: `call-${index}`, function: { name: turn.call.name, arguments: JSON.stringify(turn.call.args ?? {}) } };
+    const piece = {
+      index: 0,
+      id: `call-${index}`,
+      function: { name: turn.call.name, arguments: JSON.stringify(turn.call.args ?? {}) },
+    };
     frames.push(frame({ choices: [{ delta: { tool_calls: [piece] } }] }));
   }
   frames.push("data: [DONE]\n\n");
