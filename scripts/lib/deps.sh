@@ -15,6 +15,8 @@ VADIVARI_APT_PACKAGES=(
   git
   # updater signatures cross-check, screenshots
   minisign imagemagick
+  # the certificate of the task browser's HTTPS fixture sites, made at test time
+  openssl
   # lint checks and the Debian package's checks
   clang-format-14 clang-tidy-14 shellcheck
 )

@@ -6,6 +6,9 @@
 
 #include "framework/glib_ptr.hpp"
 #include "vornwork/session.hpp"
+#ifdef VADIVARI_TEST_BUILD
+#include "vornwork/gtk/test_sites_gtk.hpp"
+#endif
 
 #include <chrono>
 #include <map>
@@ -23,6 +26,13 @@ constexpr int kWidth = 1100;
 constexpr int kHeight = 760;
 // The isolated script world of the page script: the page's own globals are invisible from it.
 constexpr const char* kScriptWorld = "vornwork";
+
+// Test builds reach the shell tests' fixture sites; other builds have no such way.
+void reach_test_sites([[maybe_unused]] WebKitWebContext* context) {
+#ifdef VADIVARI_TEST_BUILD
+    use_test_sites(context);
+#endif
+}
 
 class GtkTaskHost;
 
@@ -106,6 +116,10 @@ private:
         if (!m_context) {
             m_context = GObjectPtr<WebKitWebContext>::adopt(webkit_web_context_new_ephemeral());
             g_signal_connect(m_context.get(), "download-started", G_CALLBACK(on_download_started), nullptr);
+            // A certificate the system does not trust fails the load; no page can ask for an exception.
+            webkit_website_data_manager_set_tls_errors_policy(
+                webkit_web_context_get_website_data_manager(m_context.get()), WEBKIT_TLS_ERRORS_POLICY_FAIL);
+            reach_test_sites(m_context.get());
         }
         return m_context.get();
     }
