@@ -26,6 +26,9 @@
 //   https://loja.example/mapa               an iframe of https://outro.example/quadro (another origin)
 //   https://loja.example/promocoes          never finishes loading (its image is never answered)
 //   https://loja.example/ficheiros/catalogo.pdf   a download (Content-Disposition: attachment)
+//   https://loja.example/perguntas          asks confirm, prompt (default "PROMO10") and alert on load and shows
+//                                           the answers: "Respostas: confirmar false, desconto null, aviso fechado"
+//                                           when every dialog is dismissed
 //   https://outro.example/                  the partner, linking back to the shop
 //   https://outro.example/quadro            the framed map
 
@@ -56,6 +59,7 @@ const pages = {
     "/checkout": "checkout.html",
     "/mapa": "mapa.html",
     "/promocoes": "promocoes.html",
+    "/perguntas": "perguntas.html",
   },
   "outro.example": {
     "/": "index.html",

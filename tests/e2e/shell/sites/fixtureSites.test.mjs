@@ -26,6 +26,7 @@ test("every page is served on its host with the certificate the test build is to
     ["https://loja.example/mapa", 200, '<iframe src="https://outro.example/quadro"'],
     ["https://loja.example/promocoes", 200, "/promocoes/cartaz.png"],
     ["https://loja.example/loja.js", 200, "/api/carrinho"],
+    ["https://loja.example/perguntas", 200, 'prompt("Código de desconto?", "PROMO10")'],
     ["https://outro.example/", 200, "Parceiro Exemplo"],
     ["https://outro.example/quadro", 200, "Ampliar mapa"],
     ["https://outro.example/checkout", 404, "Página não encontrada"],

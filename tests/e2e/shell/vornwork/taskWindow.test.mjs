@@ -246,3 +246,46 @@ test("a page that never finishes loading is not read", async () => {
   });
   assert.deepEqual(await invoke("work_stop", { id }), { ok: null });
 });
+
+test("the page's own dialogs are dismissed or cancelled, never confirmed", async () => {
+  const started = await invoke("work_start", { url: sites.url("loja.example", "/perguntas"), sites: [] });
+  const id = started.ok;
+  const { ok: answered } = await invoke("work_observe", { id });
+  assert.match(answered?.text ?? "", /Respostas: confirmar false, desconto null, aviso fechado/);
+  assert.deepEqual(await invoke("work_stop", { id }), { ok: null });
+});
+
+test("on the contact form: approved fills and the submit send what was approved", async () => {
+  const started = await invoke("work_start", { url: sites.url("loja.example", "/contacto"), sites: [] });
+  const id = started.ok;
+  for (const [label, value] of [
+    ["Nome", "Ana Sá"],
+    ["E-mail", "ana@correio.example"],
+  ]) {
+    const { ok: form } = await invoke("work_observe", { id });
+    const prepared = await invoke("work_prepare", { id, action: "fill", target: indexOf(form, label), value });
+    assert.equal(prepared.ok?.action, "fill", JSON.stringify(prepared));
+    assert.deepEqual(await invoke("work_decide", { id, ticket: prepared.ok.ticket, approve: true }), {
+      ok: { ok: true },
+    });
+  }
+  const send = await prepareClick(id, "Enviar mensagem");
+  assert.deepEqual(await invoke("work_decide", { id, ticket: send.ticket.ticket, approve: true }), {
+    ok: { ok: true },
+  });
+  const confirmed = await waitFor(
+    async () => {
+      const { ok } = await invoke("work_observe", { id });
+      return ok?.title === "Mensagem recebida" && ok;
+    },
+    { timeoutMs: 20_000, message: "the confirmation page" },
+  );
+  assert.match(confirmed.text, /Obrigado, Ana Sá!/);
+  const posted = sites.requests.filter((r) => r.method === "POST" && r.path === "/contacto");
+  assert.equal(posted.length, 1);
+  assert.deepEqual(Object.fromEntries(new URLSearchParams(posted[0].body)), {
+    nome: "Ana Sá",
+    email: "ana@correio.example",
+    mensagem: "",
+  });
+});
