@@ -154,6 +154,8 @@ describe("a local task in the task browser", { timeout: 300_000 }, () => {
       { fill: "Mensagem", value: "Quero saber o prazo de entrega." },
       { observe: true },
       { click: "Enviar mensagem" },
+      // The answer page may still be loading at the first look; the model looks again, as it is told to.
+      { observe: true },
       { observe: true },
       { text: "Mensagem enviada à loja. Ver [loja.example](https://loja.example/contacto)." },
     ]);
