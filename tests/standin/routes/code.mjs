@@ -7,6 +7,7 @@
 // turn answers one short text. Every turn's request body is kept for the tests (GET /__standin/code/turns).
 
 import { HttpError, openEventStream, sendJson, sleep } from "../lib/http.mjs";
+import { resolveTaskTargets } from "../lib/taskTargets.mjs";
 
 const codeStates = new WeakMap();
 
@@ -125,7 +126,7 @@ async function answerTurn(ctx) {
     throw new HttpError(400, "Pedido inválido.");
   }
   codeState(store).requests.push(body);
-  const script = nextScript(store);
+  const script = resolveTaskTargets(nextScript(store), body);
   if (script.status !== undefined && (script.status < 200 || script.status > 299)) {
     sendJson(res, script.status, script.body ?? { error: { message: "Recusado.", code: "scripted" } }, script.headers);
     return;

@@ -8,7 +8,20 @@ import * as control from "./control.mjs";
 import * as conversations from "./conversations.mjs";
 import * as library from "./library.mjs";
 import * as settings from "./settings.mjs";
+import * as taskbrowser from "./taskbrowser.mjs";
 import * as updates from "./updates.mjs";
 import * as work from "./work.mjs";
 
-export const routeModules = [control, account, auth, chat, code, conversations, work, updates, library, settings];
+export const routeModules = [
+  control,
+  account,
+  auth,
+  chat,
+  code,
+  conversations,
+  work,
+  updates,
+  library,
+  settings,
+  taskbrowser,
+];
