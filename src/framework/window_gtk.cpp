@@ -1,6 +1,9 @@
 // Windows and their web views: the configured app windows (frameless main window) and remote windows.
 #include "framework/host_gtk.hpp"
 #include "framework/uri.hpp"
+#ifdef VADIVARI_TEST_BUILD
+#include "framework/paint_probe_gtk.hpp"
+#endif
 
 #include <random>
 
@@ -173,6 +176,11 @@ Status GtkHost::create_config_window(const WindowConfig& config) {
         w->bridge_key = random_key();
         install_bridge(*w, content.get());
     }
+#ifdef VADIVARI_TEST_BUILD
+    if (config.label == "main") {
+        install_paint_probe(content.get());
+    }
+#endif
     apply_app_policies(*w);
     connect_window_signals(*w);
 
