@@ -4,7 +4,9 @@
 //   asset_rounds info                     sizes of the embedded set and of the page's files in it
 //   asset_rounds check DIST               every answer from DIST equals the embedded one (exit 1 when not)
 //   asset_rounds warm DIST ROUNDS         ROUNDS timed rounds of each way, alternating, after one uncounted
-//   round asset_rounds first embedded|disk DIST cached|uncached
+//                                         round; a third way decodes the set on every request (as before its
+//                                         bodies were kept)
+//   asset_rounds first embedded|disk DIST cached|uncached
 //                                         the first round after start; uncached: the page's blobs in this
 //                                         executable and its files in DIST leave memory first
 //
@@ -152,25 +154,43 @@ int check(const vv::AppContext& context, const fs::path& dist) {
     return 0;
 }
 
+// The embedded set as it was served before its bodies were kept: decoded on every request.
+AssetProtocol make_decoding_protocol(const vv::AppContext& context) {
+    return vv::make_asset_protocol(context,
+                                   [assets = context.assets](const std::string& key) -> vv::AssetRead {
+                                       const vv::EmbeddedAsset* asset = assets.find(key);
+                                       if (!asset) {
+                                           return std::nullopt;
+                                       }
+                                       return vv::decompress_brotli(asset->brotli);
+                                   });
+}
+
 int warm(const vv::AppContext& context, const fs::path& dist, int rounds) {
     const auto page = page_assets(context);
     const AssetProtocol embedded = vv::make_asset_protocol(context);
+    const AssetProtocol decoding = make_decoding_protocol(context);
     const AssetProtocol disk = vv::bench::make_disk_asset_protocol(context, dist);
     serve_round(embedded, page);
+    serve_round(decoding, page);
     serve_round(disk, page);
-    std::vector<double> embedded_ms, disk_ms;
+    std::vector<double> embedded_ms, decoding_ms, disk_ms;
     for (int i = 0; i < rounds; ++i) {
         // Alternating the order keeps drift (clock, other load) off one side.
         if (i % 2) {
             disk_ms.push_back(time_round_ms(disk, page));
+            decoding_ms.push_back(time_round_ms(decoding, page));
             embedded_ms.push_back(time_round_ms(embedded, page));
         } else {
             embedded_ms.push_back(time_round_ms(embedded, page));
+            decoding_ms.push_back(time_round_ms(decoding, page));
             disk_ms.push_back(time_round_ms(disk, page));
         }
     }
     print("embedded_median_ms", median(embedded_ms));
     print("embedded_fastest_ms", *std::min_element(embedded_ms.begin(), embedded_ms.end()));
+    print("decoding_median_ms", median(decoding_ms));
+    print("decoding_fastest_ms", *std::min_element(decoding_ms.begin(), decoding_ms.end()));
     print("disk_median_ms", median(disk_ms));
     print("disk_fastest_ms", *std::min_element(disk_ms.begin(), disk_ms.end()));
     return 0;

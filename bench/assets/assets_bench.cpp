@@ -191,6 +191,8 @@ int run(int argc, char** argv) {
     row("warm, median of " + std::to_string(options.rounds) + " rounds", figure(warm, "embedded_median_ms"),
         figure(warm, "disk_median_ms"));
     row("warm, fastest round", figure(warm, "embedded_fastest_ms"), figure(warm, "disk_fastest_ms"));
+    row("warm, median, decoding on every request (before the body cache)", figure(warm, "decoding_median_ms"),
+        figure(warm, "disk_median_ms"));
     const std::string processes = ", median of " + std::to_string(options.cold_rounds) + " processes";
     row("first round after start, page cache warm" + processes, median(cached.embedded_ms),
         median(cached.disk_ms));

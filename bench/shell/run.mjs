@@ -4,16 +4,20 @@
 //     page (the floor), and `chromium --app` on the same page;
 //   - page -> native -> page round trip of a command that does nothing: the shell's bridge against a bare
 //     WebKitGTK echo handler;
-//   - process-tree PSS of the idle window: the shell against the Chromium app window (and the bare floor).
+//   - process-tree PSS of the idle window: the shell against the Chromium app window (and the bare floor);
+//   - the real program (the test build's `vadivari`, its embedded dist/, against the stand-in service) to its
+//     painted sign-in screen, its CPU time until then and its idle process-tree PSS, against bare WebKitGTK
+//     loading the same dist/ from disk (the floor) and `chromium --app` on it (served over loopback http);
+//   - the embedded asset set's warm round against dist/ (build/bench/assets/assets_bench, when built).
 //
 // The shell is measured through the shell fixture of the tests (the program's own start-up, run_shell, around a
 // page folder), so that it can load the same page as the others. Usage (under a display; bench/shell/run.sh
 // starts one when there is none):
-//   node bench/shell/run.mjs [--runs N] [--only paint|echo|memory]
-import { spawn, spawnSync } from "node:child_process";
+//   node bench/shell/run.mjs [--runs N] [--only paint|echo|memory|signin|assets]
+import { execFileSync, spawn, spawnSync } from "node:child_process";
 import { createServer } from "node:http";
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, chmodSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { availableParallelism, tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -24,13 +28,20 @@ const buildDir = process.env.VADIVARI_BUILD_DIR ?? join(root, "build");
 const fixture = join(buildDir, "tests", "native", "shell", "shell_fixture");
 const outDir = join(root, "bench", "out");
 const bare = join(outDir, "bare_webkit");
+const program = join(buildDir, "src", "vadivari");
+const dist = process.env.VADIVARI_DIST_DIR ?? join(root, "dist");
+const assetsBench = join(buildDir, "bench", "assets", "assets_bench");
+const paintProbe = join(root, "src", "framework", "paint_probe.js");
+// What the sign-in screen has once it is drawn.
+const signInSelector = ".vn-login-card";
+const paintedLine = "vadivari-paint-probe painted";
 
 const argv = process.argv.slice(2);
 const option = (name, fallback) => {
   const at = argv.indexOf(name);
   return at >= 0 ? argv[at + 1] : fallback;
 };
-const runs = Math.max(10, Number(option("--runs", 10)));
+const runs = Math.max(5, Number(option("--runs", 10)));
 const only = option("--only", null);
 
 // ---- helpers ---------------------------------------------------------------------------------------------------
@@ -141,17 +152,26 @@ function processTree(rootPid) {
   return tree;
 }
 
-function pssMiB(rootPid) {
-  let kib = 0;
+// PSS shares each page among every process on the machine that maps it, so other programs' WebKit processes
+// lower it; USS (the private pages) does not move with them.
+function memoryMiB(rootPid) {
+  let pss = 0;
+  let uss = 0;
   for (const pid of processTree(rootPid)) {
     try {
-      const match = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8").match(/^Pss:\s+(\d+) kB/m);
-      kib += match ? Number(match[1]) : 0;
+      const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
+      const kib = (name) => Number(rollup.match(new RegExp(`^${name}:\\s+(\\d+) kB`, "m"))?.[1] ?? 0);
+      pss += kib("Pss");
+      uss += kib("Private_Clean") + kib("Private_Dirty");
     } catch {
       // gone meanwhile
     }
   }
-  return kib / 1024;
+  return { pss: pss / 1024, uss: uss / 1024 };
+}
+
+function pssMiB(rootPid) {
+  return memoryMiB(rootPid).pss;
 }
 
 async function stop(child) {
@@ -194,6 +214,19 @@ async function once(beacons, variant, page, { idleMs = 0 } = {}) {
   }
 }
 
+function chromiumFlags(home) {
+  return [
+    `--user-data-dir=${join(home.dir, "profile")}`,
+    "--no-sandbox",
+    "--no-first-run",
+    "--no-default-browser-check",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-sync",
+    "--window-size=1100,760",
+  ];
+}
+
 function variants(port) {
   const shellHome = sandbox("shell");
   const bareHome = sandbox("bare");
@@ -213,17 +246,7 @@ function variants(port) {
       name: "chromium --app",
       command: (page) => [
         "chromium",
-        [
-          `--app=file://${join(pages, page)}?port=${port}`,
-          `--user-data-dir=${join(chromiumHome.dir, "profile")}`,
-          "--no-sandbox",
-          "--no-first-run",
-          "--no-default-browser-check",
-          "--disable-background-networking",
-          "--disable-component-update",
-          "--disable-sync",
-          "--window-size=1100,760",
-        ],
+        [`--app=file://${join(pages, page)}?port=${port}`, ...chromiumFlags(chromiumHome)],
         chromiumHome.env,
       ],
     },
@@ -241,12 +264,214 @@ async function measure(beacons, variant, page, pick, options) {
 
 const fmt = (n, digits = 0) => n.toFixed(digits);
 
+// ---- the real program to its sign-in screen ------------------------------------------------------------------
+
+const clockTicks = Number(execFileSync("getconf", ["CLK_TCK"], { encoding: "utf8" }).trim()) || 100;
+
+// CPU time of the process tree so far: user and system time of each process and of its reaped children.
+function cpuMs(rootPid) {
+  let ticks = 0;
+  for (const pid of processTree(rootPid)) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      ticks += Number(fields[11]) + Number(fields[12]) + Number(fields[13]) + Number(fields[14]);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return (ticks * 1000) / clockTicks;
+}
+
+// The stand-in's port the test build was configured with.
+function bakedServicePort() {
+  const cache = readFileSync(join(buildDir, "CMakeCache.txt"), "utf8");
+  const match = cache.match(/^VADIVARI_SERVICE_URL:[A-Z]+=http:\/\/127\.0\.0\.1:(\d+)$/m);
+  if (!match) {
+    throw new Error("the build is not a loopback test build (VADIVARI_SERVICE_URL)");
+  }
+  return Number(match[1]);
+}
+
+const mediaTypes = {
+  ".html": "text/html",
+  ".js": "text/javascript",
+  ".css": "text/css",
+  ".svg": "image/svg+xml",
+  ".png": "image/png",
+  ".ico": "image/vnd.microsoft.icon",
+  ".woff2": "font/woff2",
+  ".woff": "font/woff",
+  ".ttf": "font/ttf",
+};
+
+// dist/ over loopback http for Chromium, the page shell with the paint probe in front of its own scripts; the
+// probe's report comes back as POST /__painted.
+function distServer() {
+  const probe =
+    "<script>window.webkit={messageHandlers:{vvPaintProbe:{postMessage(){" +
+    'fetch("/__painted",{method:"POST"})}}}};' +
+    `${readFileSync(paintProbe, "utf8")}(${JSON.stringify(signInSelector)});</script>`;
+  const shell = readFileSync(join(dist, "index.html"), "utf8").replace("<head>", `<head>${probe}`);
+  let waiting = null;
+  const server = createServer((request, response) => {
+    const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
+    if (path === "/__painted") {
+      response.writeHead(204);
+      response.end();
+      waiting?.(performance.now());
+      waiting = null;
+      return;
+    }
+    const file = join(dist, path);
+    const served = file.startsWith(dist) && path !== "/" && existsSync(file) && statSync(file).isFile();
+    const extension = served ? path.slice(path.lastIndexOf(".")) : ".html";
+    response.writeHead(200, { "content-type": mediaTypes[extension] ?? "application/octet-stream" });
+    response.end(served ? readFileSync(file) : shell);
+  });
+  return new Promise((resolve) => {
+    server.listen(0, "127.0.0.1", () =>
+      resolve({
+        url: `http://127.0.0.1:${server.address().port}/`,
+        painted: () => new Promise((ok) => (waiting = ok)),
+        close: () => {
+          server.closeAllConnections();
+          server.close();
+        },
+      }),
+    );
+  });
+}
+
+// Resolves with the time of the program's "painted" line on standard output.
+function paintedOnStdout(child) {
+  return new Promise((ok) => {
+    let text = "";
+    child.stdout.on("data", (chunk) => {
+      const at = performance.now();
+      if (text === null) {
+        return;
+      }
+      text += chunk.toString("latin1");
+      if (text.includes(paintedLine)) {
+        text = null;
+        ok(at);
+      } else if (text.length > 4096) {
+        text = text.slice(-64);
+      }
+    });
+  });
+}
+
+// One start to the painted sign-in screen: ms from spawn, the tree's CPU ms then, its PSS after idleMs.
+async function signInOnce(variant, idleMs) {
+  const [command, args, env] = variant.command();
+  const started = performance.now();
+  const child = spawn(command, args, {
+    env,
+    detached: true,
+    stdio: ["ignore", variant.served ? "ignore" : "pipe", "ignore"],
+  });
+  const painted = variant.served ? variant.served.painted() : paintedOnStdout(child);
+  let timer;
+  try {
+    const at = await Promise.race([
+      painted,
+      new Promise((_, fail) => (timer = setTimeout(() => fail(new Error(`${variant.name}: no paint`)), 60000))),
+    ]);
+    const result = { ms: at - started, cpu: cpuMs(child.pid) };
+    await new Promise((resolve) => setTimeout(resolve, idleMs));
+    Object.assign(result, memoryMiB(child.pid));
+    return result;
+  } finally {
+    clearTimeout(timer);
+    await stop(child);
+  }
+}
+
+// The ways to the sign-in screen. The shell and the bare floor each run twice: as they choose to paint (the shell
+// paints on the CPU where GL would be software), and with WebKit's GL compositing.
+const signInWays = ["vadivari", "vadivari, GL compositing", "bare WebKitGTK", "bare, CPU painting", "chromium --app"];
+
+async function signInRows() {
+  if (!existsSync(program) || !existsSync(join(dist, "index.html"))) {
+    throw new Error(`no test build program at ${program} or no dist/ at ${dist}`);
+  }
+  const { startStandin } = await import("../../tests/standin/server.mjs");
+  const standin = await startStandin({ port: bakedServicePort() });
+  const served = await distServer();
+  const homes = signInWays.map((name, i) => sandbox(`signin-${i}`));
+  const probe = { VADIVARI_TEST_PAINT_PROBE: signInSelector };
+  const bareArgs = ["--probe", paintProbe, signInSelector, dist, "index.html"];
+  const [programHome, programGlHome, bareHome, bareCpuHome, chromiumHome] = homes;
+  const ways = [
+    { name: signInWays[0], command: () => [program, [], { ...programHome.env, ...probe }] },
+    {
+      name: signInWays[1],
+      command: () => [program, [], { ...programGlHome.env, ...probe, VADIVARI_TEST_HARDWARE_ACCELERATION: "webkit" }],
+    },
+    { name: signInWays[2], command: () => [bare, bareArgs, bareHome.env] },
+    { name: signInWays[3], command: () => [bare, bareArgs, { ...bareCpuHome.env, BARE_WEBKIT_PAINT_ON_CPU: "1" }] },
+    {
+      name: signInWays[4],
+      served,
+      command: () => ["chromium", [`--app=${served.url}`, ...chromiumFlags(chromiumHome)], chromiumHome.env],
+    },
+  ];
+  const figures = new Map(ways.map((way) => [way.name, { ms: [], cpu: [], pss: [], uss: [] }]));
+  try {
+    // One uncounted start of each, then the ways in turn, so that the machine's load falls on all alike.
+    for (const way of ways) {
+      await signInOnce(way, 0);
+    }
+    for (let i = 0; i < runs; i++) {
+      for (const way of ways) {
+        const result = await signInOnce(way, 3000);
+        const f = figures.get(way.name);
+        f.ms.push(result.ms);
+        f.cpu.push(result.cpu);
+        f.pss.push(result.pss);
+        f.uss.push(result.uss);
+      }
+    }
+  } finally {
+    served.close();
+    await standin.close();
+    for (const home of homes) {
+      rmSync(home.dir, { recursive: true, force: true });
+    }
+  }
+  const medians = new Map();
+  for (const [name, f] of figures) {
+    medians.set(name, { ms: median(f.ms), cpu: median(f.cpu), pss: median(f.pss), uss: median(f.uss) });
+  }
+  return medians;
+}
+
+// The warm round of the page's assets, embedded against dist/, from the asset benchmark.
+function assetRows() {
+  if (!existsSync(assetsBench)) {
+    return null;
+  }
+  const out = execFileSync(assetsBench, ["--rounds", "200", "--cold-rounds", "10"], { encoding: "utf8" });
+  process.stdout.write(out);
+  const match = out.match(/warm, median of \d+ rounds\s+([\d.]+) ms\s+([\d.]+) ms/);
+  return match ? [Number(match[1]), Number(match[2])] : null;
+}
+
 // ---- main ------------------------------------------------------------------------------------------------------
 
-if (!existsSync(fixture)) {
+const fixtureRows = !only || ["paint", "echo", "memory"].includes(only);
+if (fixtureRows && !existsSync(fixture)) {
   console.error(`no shell fixture at ${fixture}: build the test build first (set VADIVARI_BUILD_DIR)`);
   process.exit(1);
 }
+const machine = () => {
+  const [one, five] = readFileSync("/proc/loadavg", "utf8").split(" ");
+  return `load average ${one} (1 min), ${five} (5 min) on ${availableParallelism()} CPUs`;
+};
+console.log(`machine at the start: ${machine()}`);
+const summary = [];
 buildBare();
 const beacons = await beaconServer();
 const v = variants(beacons.port);
@@ -280,6 +505,56 @@ try {
         `${fmt(floor, 1)}, chromium --app ${fmt(peer, 1)}`,
     );
     console.log(`  shell / chromium = ${fmt(shell / peer, 2)}   shell / bare = ${fmt(shell / floor, 2)}`);
+  }
+  if (!only || only === "signin") {
+    const figures = await signInRows();
+    console.log(`To the painted sign-in screen (median of ${runs} starts each, the ways in turn):`);
+    console.log(
+      `  ${"".padEnd(28)} ${"exec to paint ms".padStart(17)} ${"CPU ms".padStart(8)} ${"idle PSS MiB".padStart(13)} ${"idle USS MiB".padStart(13)}`,
+    );
+    for (const [name, f] of figures) {
+      console.log(
+        `  ${name.padEnd(28)} ${fmt(f.ms).padStart(17)} ${fmt(f.cpu).padStart(8)} ${fmt(f.pss, 1).padStart(13)} ${fmt(f.uss, 1).padStart(13)}`,
+      );
+    }
+    const ours = figures.get("vadivari");
+    const before = figures.get("vadivari, GL compositing");
+    const floor = figures.get("bare WebKitGTK");
+    const floorCpu = figures.get("bare, CPU painting");
+    const peer = figures.get("chromium --app");
+    const ratio = (a, b) => fmt(a / b, 2);
+    summary.push(
+      ["exec to painted sign-in (ms)", fmt(ours.ms), `bare ${fmt(floor.ms)}`, ratio(ours.ms, floor.ms)],
+      ["", "", `bare, CPU ${fmt(floorCpu.ms)}`, ratio(ours.ms, floorCpu.ms)],
+      ["", "", `chromium ${fmt(peer.ms)}`, ratio(ours.ms, peer.ms)],
+      ["  the same, GL compositing", fmt(before.ms), `bare ${fmt(floor.ms)}`, ratio(before.ms, floor.ms)],
+      ["CPU time until then (ms)", fmt(ours.cpu), `chromium ${fmt(peer.cpu)}`, ratio(ours.cpu, peer.cpu)],
+      ["  the same, GL compositing", fmt(before.cpu), `chromium ${fmt(peer.cpu)}`, ratio(before.cpu, peer.cpu)],
+      ["idle process-tree PSS (MiB)", fmt(ours.pss, 1), `chromium ${fmt(peer.pss, 1)}`, ratio(ours.pss, peer.pss)],
+      ["  the same, GL compositing", fmt(before.pss, 1), `chromium ${fmt(peer.pss, 1)}`, ratio(before.pss, peer.pss)],
+      ["idle process-tree USS (MiB)", fmt(ours.uss, 1), `chromium ${fmt(peer.uss, 1)}`, ratio(ours.uss, peer.uss)],
+      ["  the same, GL compositing", fmt(before.uss, 1), `chromium ${fmt(peer.uss, 1)}`, ratio(before.uss, peer.uss)],
+    );
+  }
+  if (!only || only === "assets") {
+    const assets = assetRows();
+    if (assets) {
+      summary.push([
+        "warm round of the page's assets (ms)",
+        fmt(assets[0], 3),
+        `dist/ ${fmt(assets[1], 3)}`,
+        fmt(assets[0] / assets[1], 2),
+      ]);
+    } else {
+      console.log(`no asset benchmark at ${assetsBench} (configure with -DVADIVARI_BENCH=ON)`);
+    }
+  }
+  if (summary.length) {
+    console.log(`\nSide by side (medians; ratios from this one run; machine at the end: ${machine()})`);
+    console.log(`  ${"figure".padEnd(40)} ${"ours".padStart(10)}   ${"against".padEnd(18)} ${"ratio".padStart(6)}`);
+    for (const [name, ours, against, ratio] of summary) {
+      console.log(`  ${name.padEnd(40)} ${ours.padStart(10)}   ${against.padEnd(18)} ${ratio.padStart(6)}`);
+    }
   }
 } finally {
   beacons.close();

@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
-# Runs the shell's benchmarks (bench/shell/run.mjs), under a fresh Xvfb with openbox when there is no display.
+# Runs the shell's benchmarks (bench/shell/run.mjs; with --first-send, bench/shell/firstSend.mjs) in a private home
+# and a private session bus with an unlocked keyring (the real program keeps its session there), under a fresh Xvfb
+# with openbox when there is no display.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-if [[ -n "${DISPLAY:-}" ]]; then
-  exec node "$here/run.mjs" "$@"
+VADIVARI_ROOT="$(cd "$here/../.." && pwd)"
+export VADIVARI_ROOT
+# shellcheck source=scripts/lib/sandbox.sh
+source "$VADIVARI_ROOT/scripts/lib/sandbox.sh"
+script="$here/run.mjs"
+if [[ "${1:-}" == "--first-send" ]]; then
+  script="$here/firstSend.mjs"
+  shift
 fi
-# shellcheck disable=SC2016 # the script is for the inner bash, which expands it
-exec xvfb-run -a -s "-screen 0 1600x1000x24 -nolisten tcp" bash -c '
-  openbox >/dev/null 2>&1 &
-  wm=$!
-  for _ in $(seq 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
-  node "$0" "$@"
-  status=$?
-  kill $wm 2>/dev/null
-  exit $status' "$here/run.mjs" "$@"
+# The stand-in listens where the test build looks for it.
+port=$(sed -n 's|^VADIVARI_SERVICE_URL:[A-Z]*=http://127\.0\.0\.1:\([0-9]*\)$|\1|p' \
+  "${VADIVARI_BUILD_DIR:-$VADIVARI_ROOT/build}/CMakeCache.txt" 2>/dev/null || true)
+export VADIVARI_STANDIN_PORT="${port:-${VADIVARI_STANDIN_PORT:-37519}}"
+vadivari_private_home
+trap 'rm -rf "$VADIVARI_SANDBOX"' EXIT
+if [[ -n "${DISPLAY:-}" ]]; then
+  vadivari_with_bus node "$script" "$@"
+else
+  vadivari_with_display node "$script" "$@"
+fi

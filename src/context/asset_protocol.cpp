@@ -1,5 +1,6 @@
 #include "context/asset_protocol.hpp"
 
+#include "context/asset_cache.hpp"
 #include "context/brotli_blob.hpp"
 #include "core/utf8.hpp"
 
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 
 namespace vv {
@@ -118,6 +120,22 @@ fw::AssetResponse answer(const ServedAssets& served, const std::string& key,
     return response;
 }
 
+// The page shell and what it loads at once; a shell that cannot be read pins only itself.
+std::set<std::string, std::less<>> page_entry_keys(const EmbeddedAssetSet& assets) {
+    const std::string shell_key = "/index.html";
+    const EmbeddedAsset* shell = assets.find(shell_key);
+    if (!shell) {
+        return {};
+    }
+    auto html = decompress_brotli(shell->brotli);
+    if (!html) {
+        return {shell_key};
+    }
+    const std::string_view text(reinterpret_cast<const char*>(html->data()), html->size());
+    return entry_keys(shell_key, text,
+                      [&assets](std::string_view key) { return assets.find(key) != nullptr; });
+}
+
 } // namespace
 
 std::string decode_request_path(std::string_view raw_path) {
@@ -199,8 +217,17 @@ std::string csp_with_hashes(std::string_view csp, std::span<const std::string> h
 }
 
 fw::AssetProtocol make_asset_protocol(const AppContext& context, AssetDebugLog debug_log) {
+    return make_asset_protocol(context, kAssetBodyLimit, std::move(debug_log));
+}
+
+fw::AssetProtocol make_asset_protocol(const AppContext& context, std::size_t body_limit,
+                                      AssetDebugLog debug_log) {
     // The table holds views into the executable's constant data, so the copy stays valid.
-    AssetReader embedded = [assets = context.assets](const std::string& key) -> AssetRead {
+    auto cache = std::make_shared<AssetBodyCache>(page_entry_keys(context.assets), body_limit);
+    AssetReader embedded = [assets = context.assets, cache](const std::string& key) -> AssetRead {
+        if (AssetBody kept = cache->find(key)) {
+            return Result<std::vector<std::uint8_t>>(std::vector<std::uint8_t>(*kept));
+        }
         const EmbeddedAsset* asset = assets.find(key);
         if (!asset) {
             return std::nullopt;
@@ -210,7 +237,9 @@ fw::AssetProtocol make_asset_protocol(const AppContext& context, AssetDebugLog d
             // Cannot happen with a table the generator wrote and checked.
             return Result<std::vector<std::uint8_t>>(error("embedded asset " + key + " is damaged"));
         }
-        return Result<std::vector<std::uint8_t>>(std::move(bytes).value());
+        auto body = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes).value());
+        cache->keep(key, body);
+        return Result<std::vector<std::uint8_t>>(std::vector<std::uint8_t>(*body));
     };
     return make_asset_protocol(context, std::move(embedded), std::move(debug_log));
 }

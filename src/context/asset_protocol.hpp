@@ -7,6 +7,7 @@
 #include "core/result.hpp"
 #include "framework/asset_protocol.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -25,9 +26,16 @@ using AssetDebugLog = std::function<void(std::string_view line)>;
 using AssetRead = std::optional<Result<std::vector<std::uint8_t>>>;
 using AssetReader = std::function<AssetRead(const std::string& key)>;
 
+// The bytes of decompressed bodies beyond the page's entry set that the embedded protocol keeps: the lazily
+// loaded chunks a session asks for, without keeping every font and image of the set.
+inline constexpr std::size_t kAssetBodyLimit = 2u << 20;
+
 // The answer function for the main window's requests, over the embedded assets. It copies what it needs from
-// the context, so it may outlive it, and it is safe to call from any thread.
+// the context, so it may outlive it, and it is safe to call from any thread. Decompressed bodies are kept:
+// the page's entry set (the page shell and what it names) for good, others up to `body_limit` bytes.
 fw::AssetProtocol make_asset_protocol(const AppContext& context, AssetDebugLog debug_log = {});
+fw::AssetProtocol make_asset_protocol(const AppContext& context, std::size_t body_limit,
+                                      AssetDebugLog debug_log = {});
 
 // The same lookup order, media types and headers over another source of bytes (the benchmark's dist folder);
 // `read` must be safe to call from any thread.

@@ -1,8 +1,14 @@
 // Windows and their web views: the configured app windows (frameless main window) and remote windows.
 #include "framework/host_gtk.hpp"
+#include "framework/render_policy.hpp"
 #include "framework/uri.hpp"
+#ifdef VADIVARI_TEST_BUILD
+#include "framework/paint_probe_gtk.hpp"
+#endif
 
+#include <cstdlib>
 #include <random>
+#include <string_view>
 
 namespace vv::fw {
 namespace {
@@ -77,6 +83,20 @@ std::string app_url(const std::string& origin, const std::string& path) {
     return origin + "/" + clean;
 }
 
+// Decided once: the answer holds for the life of the process.
+bool paints_on_cpu() {
+    static const bool cpu = [] {
+#ifdef VADIVARI_TEST_BUILD
+        // The benchmarks compare against WebKit's own choice.
+        if (const char* choice = std::getenv("VADIVARI_TEST_HARDWARE_ACCELERATION"); choice && *choice) {
+            return std::string_view(choice) == "never";
+        }
+#endif
+        return paint_on_cpu("/dev/dri", std::getenv("LIBGL_ALWAYS_SOFTWARE"));
+    }();
+    return cpu;
+}
+
 WebKitSettings* app_settings(const WindowConfig& config) {
 #ifdef VADIVARI_TEST_BUILD
     constexpr bool kTestBuild = true;
@@ -90,6 +110,9 @@ WebKitSettings* app_settings(const WindowConfig& config) {
     // Dictation needs the microphone; the permission policy still decides per request.
     webkit_settings_set_enable_media_stream(settings, TRUE);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    if (paints_on_cpu()) {
+        webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    }
     return settings;
 }
 
@@ -173,6 +196,11 @@ Status GtkHost::create_config_window(const WindowConfig& config) {
         w->bridge_key = random_key();
         install_bridge(*w, content.get());
     }
+#ifdef VADIVARI_TEST_BUILD
+    if (config.label == "main") {
+        install_paint_probe(content.get());
+    }
+#endif
     apply_app_policies(*w);
     connect_window_signals(*w);
 
