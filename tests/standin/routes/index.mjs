@@ -5,6 +5,7 @@ import * as auth from "./auth.mjs";
 import * as chat from "./chat.mjs";
 import * as code from "./code.mjs";
 import * as control from "./control.mjs";
+import * as connectors from "./connectors.mjs";
 import * as conversations from "./conversations.mjs";
 import * as library from "./library.mjs";
 import * as settings from "./settings.mjs";
@@ -12,3 +13,5 @@ import * as updates from "./updates.mjs";
 import * as work from "./work.mjs";
 
 export const routeModules = [control, account, auth, chat, code, conversations, work, updates, library, settings];
+// The settings dialog's connector gallery.
+routeModules.push(connectors);
