@@ -73,7 +73,7 @@ describe("the gallery", () => {
       { sel: `${on} .vn-lig-nome`, prop: "opacity", want: "1" },
       { sel: ".vn-lig-nome", prop: "text-overflow", want: "ellipsis" },
       { sel: ".vn-lig-interruptor", prop: "width", want: "36px" },
-      { sel: ".vn-lig-interruptor", prop: "height", want: "20.8px" },
+      { sel: ".vn-lig-interruptor", prop: "@height", want: 20.8 },
       { sel: ".vn-lig-interruptor input", prop: "opacity", want: "0" },
       {
         sel: `${on} .vn-lig-interruptor span`,
@@ -124,6 +124,7 @@ describe("the gallery", () => {
     await expectColours(p, [
       { sel: ".vn-lig-pesquisa", prop: "background-color", want: "--card" },
       { sel: ".vn-lig-pesquisa input", prop: "color", want: "--foreground" },
+      { sel: ".vn-lig-pesquisa input", prop: "background-color", want: "transparent" },
       { sel: '.vn-lig-chip[aria-pressed="true"]', prop: "background-color", want: "--foreground" },
       { sel: '.vn-lig-chip[aria-pressed="true"]', prop: "color", want: "--background" },
       { sel: '.vn-lig-chip[aria-pressed="false"]', prop: "background-color", want: "--card" },
