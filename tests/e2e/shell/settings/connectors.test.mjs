@@ -11,7 +11,7 @@ import { clearField, reloadPage, typeInto } from "../chat/chatThread.mjs";
 import { navigateInApp } from "../lib/appNavigation.mjs";
 import { createSandbox } from "../lib/sandbox.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
-import { launchApp, waitFor } from "../lib/webdriver.mjs";
+import { elementKey, launchApp, waitFor } from "../lib/webdriver.mjs";
 
 const escapeKey = "\uE00C";
 
@@ -70,14 +70,16 @@ const waitForState = (accept, message) =>
     { timeoutMs: 15_000, message },
   );
 
-/** The element of a connected row's control, found by the row's title. */
-const rowControl = (title, selector) =>
-  app.execute(
-    `const row = [...document.querySelectorAll(".vn-lig-ligado")]
+/** The element reference of a connected row's control, found by the row's title. */
+const rowControl = async (title, selector) =>
+  (
+    await app.execute(
+      `const row = [...document.querySelectorAll(".vn-lig-ligado")]
        .find((entry) => entry.querySelector(".vn-lig-nome")?.textContent === arguments[0]);
      return row?.querySelector(arguments[1]) ?? null;`,
-    [title, selector],
-  );
+      [title, selector],
+    )
+  )?.[elementKey];
 
 const requests = (from, method, path) =>
   standin.log.slice(from).filter((entry) => entry.method === method && entry.path === path);
@@ -167,9 +169,11 @@ describe("the connector gallery in the real program", { timeout: 240_000 }, () =
     }
     await waitForState((s) => s.title === "VornWork" && s.mode === "manual", "the VornWork preferences");
     const from = standin.log.length;
-    const automatic = await app.execute(
-      `return document.querySelector('input[name="vn-work-modo"][value="automatico"]').closest("label");`,
-    );
+    const automatic = (
+      await app.execute(
+        `return document.querySelector('input[name="vn-work-modo"][value="automatico"]').closest("label");`,
+      )
+    )[elementKey];
     await app.click(automatic);
     await waitForState((s) => s.mode === "automatico", "the automatic mode");
     const patches = requests(from, "PATCH", "/api/work/preferences");
