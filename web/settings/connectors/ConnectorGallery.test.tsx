@@ -135,6 +135,12 @@ describe("logos", () => {
     fireEvent.error(image);
     expect(notas.querySelector("img")).toBeNull();
     expect(notas.querySelector(".vn-lig-inicial")?.textContent).toBe("N");
+    // The key dialog's logo of the same address shows the tile at once.
+    service.on("POST /api/mcp/ligar", () => Response.json({ estado: "precisa-de-chave", cabecalho: "K" }));
+    fireEvent.click(connectButton("Notas"));
+    const title = (await screen.findByRole("dialog")).querySelector(".vn-lig-modal-titulo")!;
+    expect(title.querySelector("img")).toBeNull();
+    expect(title.querySelector(".vn-lig-inicial")?.textContent).toBe("N");
     const arquivo = connectButton("Arquivo").closest(".vn-lig-cartao")!;
     expect(arquivo.querySelector("img")).toBeNull();
     expect(arquivo.querySelector(".vn-lig-inicial")?.textContent).toBe("A");
