@@ -134,6 +134,10 @@ describe("the connector gallery in the real program", { timeout: 240_000 }, () =
       "the connected service",
     );
     assert.equal(done.open, true);
+    // The stand-in serves no logo images: the row shows the service's initial on its tile.
+    await waitFor(async () => (await rowControl("Notas da Equipa", ".vn-lig-inicial")) !== undefined, {
+      message: "the logo tile of the connected row",
+    });
     const sent = requests(from, "POST", "/api/mcp/ligar").map((entry) => JSON.parse(entry.body));
     assert.deepEqual(sent, [
       { id: "notas" },
