@@ -1,9 +1,21 @@
 import { Check } from "lucide-react";
-import { useCallback, useState } from "react";
-import { ToastViewport, appVersion, gestorDeAtualizacoes, openUrl, type GestorDeAtualizacoes } from "../foundation";
+import { useCallback, useMemo, useState } from "react";
+import {
+  DesktopApiClient,
+  ToastViewport,
+  TransportProvider,
+  appVersion,
+  gestorDeAtualizacoes,
+  openUrl,
+  type GestorDeAtualizacoes,
+} from "../foundation";
 import { readCodePreferences, type CodePreferences } from "../code/codePreferences";
 import { desktopSettingsItems } from "./catalogue";
+import { SettingsConnectors } from "./connectors/SettingsConnectors";
 import { desktopPlatformName } from "./desktopPlatformName";
+import { AccountPanel } from "./panels/AccountPanel";
+import { SavedSessionsList } from "./panels/SavedSessionsList";
+import { WorkPreferencesPanel } from "./panels/WorkPreferencesPanel";
 import { PreferencesShell } from "./PreferencesShell";
 import { SettingsButton } from "./rows/SettingsButton";
 import { SettingsHeading } from "./rows/SettingsHeading";
@@ -66,6 +78,12 @@ export function SettingsDialog({
   const account = useSettingsAccount({ serverUrl, token, openedOnce, onUnauthorized });
   const { setStatus } = account;
 
+  // The task pages' own client: bearer token, client header, and a 401 signs out.
+  const client = useMemo(
+    () => new DesktopApiClient(serverUrl, token, onUnauthorized),
+    [serverUrl, token, onUnauthorized],
+  );
+
   // On every opening, and on a new section while open, the asked-for section becomes the active one.
   if (seen.open !== open || (open && seen.section !== section)) {
     setSeen({ open, section });
@@ -108,7 +126,14 @@ export function SettingsDialog({
     atualizacoes: gestor,
   };
 
-  const content = sectionContent(active, context, open, { code, setCode, security, setSecurity });
+  const content = sectionContent(active, context, open, {
+    code,
+    setCode,
+    security,
+    setSecurity,
+    client,
+    serverUrl,
+  });
   const { status } = account;
 
   return (
@@ -161,6 +186,8 @@ type DialogState = {
   setCode: (code: CodePreferences) => void;
   security: SecuritySummary | null;
   setSecurity: (summary: SecuritySummary) => void;
+  client: DesktopApiClient;
+  serverUrl: string;
 };
 
 function sectionContent(active: string, context: SectionContext, open: boolean, state: DialogState) {
@@ -171,8 +198,36 @@ function sectionContent(active: string, context: SectionContext, open: boolean, 
       return <PersonalizationSection context={context} />;
     case "appearance":
       return <AppearanceSection />;
+    case "notifications":
+      return (
+        <TransportProvider transport={state.client}>
+          <WorkPreferencesPanel parte="notificacoes" />
+        </TransportProvider>
+      );
+    case "mcp":
+      return (
+        <SettingsConnectors authed={context.account.authed} serverUrl={state.serverUrl} onOpenWeb={context.onOpenWeb} />
+      );
+    case "vornwork":
+      return (
+        <TransportProvider transport={state.client}>
+          <WorkPreferencesPanel />
+          <div className="vn-def-bloco" data-definicao="vornwork.sessoes">
+            <SavedSessionsList api={state.client.workSessions} />
+          </div>
+        </TransportProvider>
+      );
     case "account":
-      return <AccountSection context={context} />;
+      return (
+        <>
+          <AccountSection context={context} />
+          <AccountPanel
+            authed={context.account.authed}
+            hasPassword={context.hasPassword}
+            onUnauthorized={context.onUnauthorized}
+          />
+        </>
+      );
     case "seguranca":
       return (
         <SecuritySection

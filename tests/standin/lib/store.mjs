@@ -32,7 +32,7 @@ export function createStore() {
     workFiles: new Map(),
     schedules: new Map(),
     savedSessions: new Map(),
-    preferences: { modoAprovacao: "manual", planoAntes: false, notificar: true, sites: [], ferramentas: [] },
+    preferences: { modoAprovacao: "manual", planoAntes: "perguntar", notificar: true, sites: [], ferramentas: [] },
     /** The desktop release the update feed offers (routes/updates.mjs), none at first. */
     release: null,
     /** Listeners of task changes, by task id (the event and live streams). */
@@ -73,7 +73,15 @@ export function createStore() {
   });
 
   const savedId = store.id("ss");
-  store.savedSessions.set(savedId, { id: savedId, origin: "https://exemplo.pt", enabled: true, updatedAt: at });
+  const expires = new Date(Date.now() + 30 * 86400_000).toISOString();
+  store.savedSessions.set(savedId, {
+    id: savedId,
+    origin: "https://exemplo.pt",
+    enabled: true,
+    updatedAt: at,
+    expiresAt: expires,
+    cookieCount: 3,
+  });
   return store;
 }
 

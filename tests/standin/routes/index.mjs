@@ -5,6 +5,7 @@ import * as auth from "./auth.mjs";
 import * as chat from "./chat.mjs";
 import * as code from "./code.mjs";
 import * as control from "./control.mjs";
+import * as connectors from "./connectors.mjs";
 import * as conversations from "./conversations.mjs";
 import * as library from "./library.mjs";
 import * as settings from "./settings.mjs";
@@ -24,4 +25,5 @@ export const routeModules = [
   library,
   settings,
   taskbrowser,
+  connectors,
 ];

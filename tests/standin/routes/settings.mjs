@@ -3,6 +3,9 @@
 
 import { HttpError, sendEmpty, sendJson } from "../lib/http.mjs";
 
+/** The seeded account's password. */
+export const STANDIN_PASSWORD = "password-de-teste-123";
+
 const styles = new Set(["concise", "normal", "detailed"]);
 const limits = { aboutUser: 2000, customInstructions: 4000 };
 
@@ -10,6 +13,8 @@ const limits = { aboutUser: 2000, customInstructions: 4000 };
 export function accountOf(store) {
   store.account ??= {
     hasPassword: true,
+    password: STANDIN_PASSWORD,
+    deleted: false,
     emailVerified: true,
     settings: { aboutUser: "", customInstructions: "", memoryEnabled: true, responseStyle: "normal" },
     usage: { inputTokens: 15230, outputTokens: 4810, costUsd: 1.37 },
@@ -93,6 +98,33 @@ export function register(router) {
     sendJson(res, 200, { deleted });
   });
 
+  router.add("POST", "/api/account/password", ({ res, store, body }) => {
+    const account = accountOf(store);
+    if (typeof body !== "object" || body === null) throw new HttpError(400, "Pedido inválido.");
+    if (account.hasPassword && body.currentPassword !== account.password) {
+      throw new HttpError(403, "A password atual não está certa.");
+    }
+    const next = body.newPassword;
+    if (typeof next !== "string" || next.length < 15 || next.length > 128) {
+      throw new HttpError(400, "A password nova tem de ter entre 15 e 128 caracteres.");
+    }
+    account.password = next;
+    account.hasPassword = true;
+    sendEmpty(res);
+  });
+
+  // The whole account, after the typed word and the password; the session that asked ends with it.
+  router.add("DELETE", "/api/account", ({ res, store, body, token }) => {
+    const account = accountOf(store);
+    if (body?.confirm !== "APAGAR") throw new HttpError(400, "Falta a confirmação.");
+    if (account.hasPassword && body.currentPassword !== account.password) {
+      throw new HttpError(403, "A password atual não está certa.");
+    }
+    account.deleted = true;
+    store.tokens.delete(token);
+    sendEmpty(res);
+  });
+
   // Tests vary the signed-in user's record and the account's data here.
   router.add(
     "POST",
@@ -102,6 +134,7 @@ export function register(router) {
       if (typeof body !== "object" || body === null) throw new HttpError(400, "Pedido inválido.");
       if (typeof body.hasPassword === "boolean") account.hasPassword = body.hasPassword;
       if (typeof body.emailVerified === "boolean") account.emailVerified = body.emailVerified;
+      if (typeof body.password === "string") account.password = body.password;
       for (const key of ["settings", "usage", "providers", "memories", "security", "sessions"]) {
         if (key in body) account[key] = body[key];
       }

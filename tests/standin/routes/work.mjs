@@ -245,7 +245,7 @@ export function register(router) {
     const prefs = store.preferences;
     if (body?.modoAprovacao === "automatico" || body?.modoAprovacao === "manual")
       prefs.modoAprovacao = body.modoAprovacao;
-    else if (typeof body?.planoAntes === "boolean") prefs.planoAntes = body.planoAntes;
+    else if (body?.planoAntes === "perguntar" || body?.planoAntes === "automatico") prefs.planoAntes = body.planoAntes;
     else if (typeof body?.notificar === "boolean") prefs.notificar = body.notificar;
     else if (typeof body?.removerSite === "string")
       prefs.sites = prefs.sites.filter((site) => site.origem !== body.removerSite);
