@@ -1,8 +1,8 @@
 import { useEffect, type RefObject } from "react";
 import { isTyping, taskViewShortcut } from "./taskViewShortcut";
 
-const PRIMARY_BUTTONS =
-  ".vn-work-plan-review .vn-work-btn.is-primary, .vn-work-confirm:not(.is-high) .vn-work-btn.is-primary";
+// The cards mark their main button; a reinforced approval marks none, so a key never confirms it.
+const PRIMARY_BUTTONS = '[data-principal="true"]';
 
 function click(button: Element | null | undefined, event: KeyboardEvent): void {
   if (!(button instanceof HTMLButtonElement) || button.disabled) return;
