@@ -10,5 +10,18 @@ import * as library from "./library.mjs";
 import * as settings from "./settings.mjs";
 import * as updates from "./updates.mjs";
 import * as work from "./work.mjs";
+import * as workScript from "./workScript.mjs";
 
-export const routeModules = [control, account, auth, chat, code, conversations, work, updates, library, settings];
+export const routeModules = [
+  control,
+  account,
+  auth,
+  chat,
+  code,
+  conversations,
+  work,
+  updates,
+  library,
+  settings,
+  workScript,
+];

@@ -2,6 +2,7 @@
 // the live view and replay, and the kept browser logins.
 
 import { HttpError, openEventStream, sendBytes, sendEmpty, sendJson } from "../lib/http.mjs";
+import { answerScriptedTask, commandScriptedTask, decideScriptedTask, scriptJpeg } from "../lib/scriptedTask.mjs";
 import { addEvent, createTask, decideTask, listenToTask, terminalStatuses } from "../lib/tasks.mjs";
 
 const connectors = [
@@ -33,12 +34,13 @@ function session(store, id) {
   return found;
 }
 
-function publicTask({ requestId: _requestId, brand: _brand, ...rest }) {
+function publicTask({ requestId: _requestId, brand: _brand, script: _script, ...rest }) {
   return rest;
 }
 
-function publicSession({ eventos: _eventos, taskId: _taskId, modoAprovacao: _modo, ...rest }) {
-  return rest;
+// `tarefa` is the session's current task, which tells a task view whether it still leads its session.
+function publicSession({ eventos: _eventos, taskId, modoAprovacao: _modo, ...rest }) {
+  return { ...rest, tarefa: taskId };
 }
 
 function publicFile({ bytes: _bytes, ...rest }) {
@@ -117,7 +119,8 @@ export function register(router) {
   );
 
   router.add("POST", "/api/work/tasks/:taskId", ({ res, store, params, body }) => {
-    decideTask(store, task(store, params.taskId), body ?? {});
+    const found = task(store, params.taskId);
+    (found.script ? decideScriptedTask : decideTask)(store, found, body ?? {});
     sendJson(res, 200, { ok: true });
   });
 
@@ -188,6 +191,10 @@ export function register(router) {
     const found = session(store, params.sessionId);
     requireText(body?.texto, "A mensagem está vazia.");
     const owner = task(store, found.taskId);
+    if (owner.script) {
+      answerScriptedTask(store, owner, body);
+      return sendJson(res, 200, { entregue: "agora", conversationId: found.conversationId });
+    }
     addEvent(store, owner, { tipo: "mensagem", autor: "utilizador", texto: body.texto });
     const entregue = terminalStatuses.has(owner.status) ? "nova_execucao" : "agora";
     sendJson(res, 200, { entregue, conversationId: found.conversationId });
@@ -373,17 +380,24 @@ export function register(router) {
     } else if (tipo !== "devolver" && tipo !== "autorizar-site") {
       throw new HttpError(400, "Comando desconhecido.");
     }
+    if (found.script) commandScriptedTask(store, found, body);
     sendJson(res, 200, { estado });
   });
 
   router.add("GET", "/api/work/tasks/:taskId/replay", ({ res, store, params }) => {
     const found = task(store, params.taskId);
+    if (found.script) return sendJson(res, 200, { keyframes: found.script.keyframes });
     if (!terminalStatuses.has(found.status)) throw new HttpError(404, "Ainda não há repetição.");
     sendJson(res, 200, { keyframes: [{ seq: 1, at: store.sessions.get(found.sessionId).atualizadaEm, label: "Fim" }] });
   });
 
   router.add("GET", "/api/work/tasks/:taskId/replay/:n", ({ res, store, params }) => {
     const found = task(store, params.taskId);
+    if (found.script) {
+      if (!found.script.keyframes.some((frame) => String(frame.seq) === params.n))
+        throw new HttpError(404, "Imagem não encontrada.");
+      return sendBytes(res, 200, scriptJpeg, "image/jpeg");
+    }
     if (!terminalStatuses.has(found.status) || params.n !== "1") throw new HttpError(404, "Imagem não encontrada.");
     sendBytes(res, 200, tinyJpeg, "image/jpeg");
   });
