@@ -128,7 +128,7 @@ export function createScriptedTask(store, { titulo = "Comprar auscultadores" } =
     retomada: false,
     processor: null,
     conversationId,
-    script: { stage: -1, inputs: [], keyframes: [] },
+    script: { stage: -1, inputs: [], keyframes: [], controlador: "agente" },
   };
   store.tasks.set(taskId, task);
   store.sessions.set(sessionId, {
@@ -280,7 +280,11 @@ export function answerScriptedTask(store, task, { texto, perguntaId }) {
 }
 
 /** A live command to the scripted task: taking over answers its take-over request; input is kept for the tests. */
-export function commandScriptedTask(store, task, body) {
+export function commandScriptedTask(store, task, body, estado) {
+  if (body.tipo === "assumir" || body.tipo === "devolver") {
+    task.script.controlador = estado.controlador;
+    for (const listener of store.taskListeners.get(task.id) ?? []) listener({ kind: "live", estado });
+  }
   if (body.tipo === "assumir" && task.controlo) {
     addEvent(store, task, { tipo: "controlo", estado: "ativo", site: task.controlo.site, tarefa: task.id });
   } else if (body.tipo === "entrada") {

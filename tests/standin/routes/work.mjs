@@ -182,7 +182,7 @@ export function register(router) {
     }
     const stop = listenToTask(store, found.taskId, (change) => {
       if (change.kind === "event") stream.send(change.event);
-      else stream.end();
+      else if (change.kind === "end") stream.end();
     });
     stream.onClose(stop);
   });
@@ -332,7 +332,7 @@ export function register(router) {
     stream.send({
       t: "estado",
       estado: {
-        controlador: "agente",
+        controlador: found.script?.controlador ?? "agente",
         ate: 0,
         pedido: null,
         sitePendente: null,
@@ -349,6 +349,8 @@ export function register(router) {
       return;
     }
     const stop = listenToTask(ctx.store, found.id, (change) => {
+      // Who controls the browser changes while the stream is open.
+      if (change.kind === "live") stream.send({ t: "estado", estado: change.estado });
       if (change.kind !== "end") return;
       stream.send({ t: "fim" });
       stream.end();
@@ -380,7 +382,7 @@ export function register(router) {
     } else if (tipo !== "devolver" && tipo !== "autorizar-site") {
       throw new HttpError(400, "Comando desconhecido.");
     }
-    if (found.script) commandScriptedTask(store, found, body);
+    if (found.script) commandScriptedTask(store, found, body, estado);
     sendJson(res, 200, { estado });
   });
 

@@ -373,6 +373,7 @@ function TaskViewBody({ taskId, api, fallback, aoVivo = true, onEditar }: BodyPr
               onStop={() => actions.decide("stop")}
               onStateChange={(liveState) => dispatch({ type: "aoVivo", state: liveState })}
               fallbackImage={task.screenshot}
+              pedidoExterno={view.takeoverAsked}
             />
           ) : (
             <ReplayPanel taskId={taskId} api={live} screenshot={task.screenshot} />
