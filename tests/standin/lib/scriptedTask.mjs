@@ -55,8 +55,9 @@ function setStatus(store, task, status, fields = {}) {
     for (const listener of store.taskListeners.get(task.id) ?? []) listener({ kind: "end" });
 }
 
-function addFile(store, task, nome, mime, bytes, previa) {
+function addFile(store, task, nome, mime, bytes) {
   const id = store.id("wf");
+  const previa = { pdf: mime === "application/pdf" ? `/api/work/files/${id}/preview/pdf` : null, paginas: [] };
   store.workFiles.set(id, {
     id,
     sessaoId: task.sessionId,
@@ -224,9 +225,9 @@ export function advanceScriptedTask(store, task) {
     case "fim": {
       script.keyframes.push({ seq: script.keyframes.length + 1, at: store.now(), label: "Encomenda feita" });
       event({ tipo: "plano", itens: plan(3) });
-      addFile(store, task, "fatura.pdf", "application/pdf", scriptPdf("Fatura 2026-0042"), { pdf: true, paginas: [] });
+      addFile(store, task, "fatura.pdf", "application/pdf", scriptPdf("Fatura 2026-0042"));
       const notes = Buffer.from("# Encomenda\n\nAuscultadores X200, 59,90 EUR.\n");
-      addFile(store, task, "notas.md", "text/markdown", notes, { pdf: false, paginas: [] });
+      addFile(store, task, "notas.md", "text/markdown", notes);
       task.result = "## Encomenda feita\n\nComprei os auscultadores X200 por 59,90 EUR. A fatura está nos ficheiros.";
       event({ tipo: "mensagem", autor: "agente", final: true, texto: task.result });
       setStatus(store, task, "done");

@@ -235,7 +235,10 @@ export function register(router) {
   };
   router.add("GET", "/api/work/files/:fileId", fileBytes);
   router.add("GET", "/api/work/files/:fileId/preview/:page", ({ res, store, params }) => {
-    if (!store.workFiles.has(params.fileId)) throw new HttpError(404, "Ficheiro não encontrado.");
+    const file = store.workFiles.get(params.fileId);
+    if (!file) throw new HttpError(404, "Ficheiro não encontrado.");
+    // A PDF is its own preview.
+    if (params.page === "pdf" && file.mime === "application/pdf") return sendBytes(res, 200, file.bytes, file.mime);
     throw new HttpError(404, "Este ficheiro não tem pré-visualização.");
   });
 

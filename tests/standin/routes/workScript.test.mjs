@@ -100,6 +100,8 @@ describe("the scripted task", () => {
       ],
     );
     const pdf = Buffer.from(await (await call(ficheiros[0].url)).arrayBuffer());
+    assert.deepEqual(Buffer.from(await (await call(ficheiros[0].previa.pdf)).arrayBuffer()), pdf);
+    assert.equal(ficheiros[1].previa.pdf, null);
     assert.equal(pdf.subarray(0, 5).toString(), "%PDF-");
     const startxref = Number(/startxref\n(\d+)/.exec(pdf.toString("latin1"))[1]);
     assert.equal(pdf.subarray(startxref, startxref + 4).toString(), "xref");
