@@ -12,6 +12,7 @@ import * as settings from "./settings.mjs";
 import * as taskbrowser from "./taskbrowser.mjs";
 import * as updates from "./updates.mjs";
 import * as work from "./work.mjs";
+import * as workScript from "./workScript.mjs";
 
 export const routeModules = [
   control,
@@ -26,4 +27,5 @@ export const routeModules = [
   settings,
   taskbrowser,
   connectors,
+  workScript,
 ];

@@ -2,6 +2,7 @@
 // the live view and replay, and the kept browser logins.
 
 import { HttpError, openEventStream, sendBytes, sendEmpty, sendJson } from "../lib/http.mjs";
+import { answerScriptedTask, commandScriptedTask, decideScriptedTask, scriptJpeg } from "../lib/scriptedTask.mjs";
 import { addEvent, createTask, decideTask, listenToTask, terminalStatuses } from "../lib/tasks.mjs";
 
 const connectors = [
@@ -33,12 +34,13 @@ function session(store, id) {
   return found;
 }
 
-function publicTask({ requestId: _requestId, brand: _brand, ...rest }) {
+function publicTask({ requestId: _requestId, brand: _brand, script: _script, ...rest }) {
   return rest;
 }
 
-function publicSession({ eventos: _eventos, taskId: _taskId, modoAprovacao: _modo, ...rest }) {
-  return rest;
+// `tarefa` is the session's current task, which tells a task view whether it still leads its session.
+function publicSession({ eventos: _eventos, taskId, modoAprovacao: _modo, ...rest }) {
+  return { ...rest, tarefa: taskId };
 }
 
 function publicFile({ bytes: _bytes, ...rest }) {
@@ -117,7 +119,8 @@ export function register(router) {
   );
 
   router.add("POST", "/api/work/tasks/:taskId", ({ res, store, params, body }) => {
-    decideTask(store, task(store, params.taskId), body ?? {});
+    const found = task(store, params.taskId);
+    (found.script ? decideScriptedTask : decideTask)(store, found, body ?? {});
     sendJson(res, 200, { ok: true });
   });
 
@@ -179,7 +182,7 @@ export function register(router) {
     }
     const stop = listenToTask(store, found.taskId, (change) => {
       if (change.kind === "event") stream.send(change.event);
-      else stream.end();
+      else if (change.kind === "end") stream.end();
     });
     stream.onClose(stop);
   });
@@ -188,6 +191,10 @@ export function register(router) {
     const found = session(store, params.sessionId);
     requireText(body?.texto, "A mensagem está vazia.");
     const owner = task(store, found.taskId);
+    if (owner.script) {
+      answerScriptedTask(store, owner, body);
+      return sendJson(res, 200, { entregue: "agora", conversationId: found.conversationId });
+    }
     addEvent(store, owner, { tipo: "mensagem", autor: "utilizador", texto: body.texto });
     const entregue = terminalStatuses.has(owner.status) ? "nova_execucao" : "agora";
     sendJson(res, 200, { entregue, conversationId: found.conversationId });
@@ -228,7 +235,10 @@ export function register(router) {
   };
   router.add("GET", "/api/work/files/:fileId", fileBytes);
   router.add("GET", "/api/work/files/:fileId/preview/:page", ({ res, store, params }) => {
-    if (!store.workFiles.has(params.fileId)) throw new HttpError(404, "Ficheiro não encontrado.");
+    const file = store.workFiles.get(params.fileId);
+    if (!file) throw new HttpError(404, "Ficheiro não encontrado.");
+    // A PDF is its own preview.
+    if (params.page === "pdf" && file.mime === "application/pdf") return sendBytes(res, 200, file.bytes, file.mime);
     throw new HttpError(404, "Este ficheiro não tem pré-visualização.");
   });
 
@@ -325,7 +335,7 @@ export function register(router) {
     stream.send({
       t: "estado",
       estado: {
-        controlador: "agente",
+        controlador: found.script?.controlador ?? "agente",
         ate: 0,
         pedido: null,
         sitePendente: null,
@@ -342,6 +352,8 @@ export function register(router) {
       return;
     }
     const stop = listenToTask(ctx.store, found.id, (change) => {
+      // Who controls the browser changes while the stream is open.
+      if (change.kind === "live") stream.send({ t: "estado", estado: change.estado });
       if (change.kind !== "end") return;
       stream.send({ t: "fim" });
       stream.end();
@@ -373,17 +385,24 @@ export function register(router) {
     } else if (tipo !== "devolver" && tipo !== "autorizar-site") {
       throw new HttpError(400, "Comando desconhecido.");
     }
+    if (found.script) commandScriptedTask(store, found, body, estado);
     sendJson(res, 200, { estado });
   });
 
   router.add("GET", "/api/work/tasks/:taskId/replay", ({ res, store, params }) => {
     const found = task(store, params.taskId);
+    if (found.script) return sendJson(res, 200, { keyframes: found.script.keyframes });
     if (!terminalStatuses.has(found.status)) throw new HttpError(404, "Ainda não há repetição.");
     sendJson(res, 200, { keyframes: [{ seq: 1, at: store.sessions.get(found.sessionId).atualizadaEm, label: "Fim" }] });
   });
 
   router.add("GET", "/api/work/tasks/:taskId/replay/:n", ({ res, store, params }) => {
     const found = task(store, params.taskId);
+    if (found.script) {
+      if (!found.script.keyframes.some((frame) => String(frame.seq) === params.n))
+        throw new HttpError(404, "Imagem não encontrada.");
+      return sendBytes(res, 200, scriptJpeg, "image/jpeg");
+    }
     if (!terminalStatuses.has(found.status) || params.n !== "1") throw new HttpError(404, "Imagem não encontrada.");
     sendBytes(res, 200, tinyJpeg, "image/jpeg");
   });

@@ -1,15 +1,12 @@
-import { MarkdownView } from "../markdown/MarkdownView";
+import { WorkTaskView } from "../../work/view/WorkTaskView";
 
 export type WorkTaskFallbackProps = { id: string; fallback: string };
 
-/**
- * Stands where the VornWork task view goes: the message's own text, as the task view shows it until it has read
- * the task.
- */
+/** Where a message stands for a VornWork task: the task view, showing the message's own text until it has read the task. */
 export function WorkTaskFallback({ id, fallback }: WorkTaskFallbackProps) {
   return (
     <div className="vn-bubble-assistant" data-work-task={id}>
-      <MarkdownView text={fallback} />
+      <WorkTaskView id={id} fallback={fallback} />
     </div>
   );
 }
