@@ -1,12 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { AgentMessage } from "./agentTypes";
-import {
-  clearCodeSession,
-  codeSessionPrefix,
-  loadCodeSession,
-  saveCodeSession,
-  type CodeItem,
-} from "./codeSessions";
+import { clearCodeSession, codeSessionPrefix, loadCodeSession, saveCodeSession, type CodeItem } from "./codeSessions";
 
 const key = "ana@x.pt/s1";
 const messages: AgentMessage[] = [{ role: "user", content: "olá" }];
@@ -79,7 +73,15 @@ describe("saveCodeSession and loadCodeSession", () => {
           { kind: "tool", label: 3 },
           {
             kind: "agent",
-            agent: { id: "a1", title: "ler", status: "running", elapsedMs: 5, inputTokens: 1, outputTokens: 2, tool: "grep" },
+            agent: {
+              id: "a1",
+              title: "ler",
+              status: "running",
+              elapsedMs: 5,
+              inputTokens: 1,
+              outputTokens: 2,
+              tool: "grep",
+            },
           },
         ],
         messages: [{ role: "user", content: "a" }, { role: "oráculo" }],

@@ -120,7 +120,8 @@ export function diffLines(oldText: string, newText: string): DiffResult {
   const lines: DiffLine[] = [];
   let before = 0;
   let after = 0;
-  for (let k = 0; k < head; k++) lines.push({ tipo: "contexto", texto: old[k] as string, antes: ++before, depois: ++after });
+  for (let k = 0; k < head; k++)
+    lines.push({ tipo: "contexto", texto: old[k] as string, antes: ++before, depois: ++after });
   let adicionadas = 0;
   let removidas = 0;
   for (const [tipo, texto] of middle) {

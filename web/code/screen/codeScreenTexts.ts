@@ -23,7 +23,11 @@ export const homeDescription = (folder: string | null) =>
   folder !== null ? `Vamos trabalhar em ${folder}.` : "Escolhe um projeto e descreve a tua próxima ideia.";
 
 export const starters = [
-  { id: "conhecer", label: "Conhecer o projeto", text: "Analisa a estrutura deste projeto e explica os pontos principais." },
+  {
+    id: "conhecer",
+    label: "Conhecer o projeto",
+    text: "Analisa a estrutura deste projeto e explica os pontos principais.",
+  },
   {
     id: "problema",
     label: "Encontrar um problema",
@@ -59,7 +63,8 @@ export const removeRecentLabel = (name: string) => `Remover ${name} dos recentes
 export const agentCardLabel = (title: string) => `Agente: ${title}`;
 export const stopAgentLabel = (title: string) => `Parar agente ${title}`;
 export const agentTokensText = (n: number) => `${n.toLocaleString("pt-PT")} tokens`;
-export const mirrorAgentText = (title: string, state: "concluído" | "parado" | "falhou") => `Agente · ${title}: ${state}`;
+export const mirrorAgentText = (title: string, state: "concluído" | "parado" | "falhou") =>
+  `Agente · ${title}: ${state}`;
 
 export const presenceTexts = {
   online: "● Controlo remoto ligado",
