@@ -4,6 +4,7 @@ import * as account from "./account.mjs";
 import * as auth from "./auth.mjs";
 import * as chat from "./chat.mjs";
 import * as code from "./code.mjs";
+import * as codeSessions from "./codeSessions.mjs";
 import * as control from "./control.mjs";
 import * as conversations from "./conversations.mjs";
 import * as library from "./library.mjs";
@@ -11,4 +12,4 @@ import * as settings from "./settings.mjs";
 import * as updates from "./updates.mjs";
 import * as work from "./work.mjs";
 
-export const routeModules = [control, account, auth, chat, code, conversations, work, updates, library, settings];
+export const routeModules = [control, account, auth, chat, code, conversations, work, updates, library, settings, codeSessions];
