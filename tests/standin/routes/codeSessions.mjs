@@ -102,7 +102,9 @@ export function queueRemoteCommands(store, { sessionId, clientSessionId, command
     throw new HttpError(400, "Os comandos são uma lista de objetos.");
   }
   const sessions = [...sessionsOf(store).sessions.values()].filter((s) => !s.deleted);
-  const session = sessions.find((s) => s.id === sessionId || (clientSessionId && s.clientSessionId === clientSessionId));
+  const session = sessions.find(
+    (s) => s.id === sessionId || (clientSessionId && s.clientSessionId === clientSessionId),
+  );
   if (!session) throw new HttpError(404, "Sessão não encontrada.");
   // Tests may send commands without an id, or with a repeated one, on purpose.
   session.commands.push(...commands.map((command) => ({ id: `cmd_${randomUUID()}`, ...command })));
@@ -126,13 +128,16 @@ export function mirrorSessions(store) {
   };
 }
 
-
-
 export function register(router) {
-  router.add("POST", "/__standin/code/sessions/commands", ({ res, store, body }) => {
-    const id = queueRemoteCommands(store, isRecord(body) ? body : {});
-    sendJson(res, 200, { sessionId: id });
-  }, { auth: false });
+  router.add(
+    "POST",
+    "/__standin/code/sessions/commands",
+    ({ res, store, body }) => {
+      const id = queueRemoteCommands(store, isRecord(body) ? body : {});
+      sendJson(res, 200, { sessionId: id });
+    },
+    { auth: false },
+  );
   router.add("GET", "/__standin/code/sessions", ({ res, store }) => sendJson(res, 200, mirrorSessions(store)), {
     auth: false,
   });

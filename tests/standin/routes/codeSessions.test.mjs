@@ -26,7 +26,9 @@ const queue = (body) => api("POST", "/__standin/code/sessions/commands", body, {
 
 describe("code session mirrors", () => {
   it("registers, resumes by client session id, and keeps each update once", async () => {
-    const first = await json(await api("POST", "/api/code/sessions", { cwd: "/p", model: "Vorn Orvan 1", clientSessionId: "c1" }));
+    const first = await json(
+      await api("POST", "/api/code/sessions", { cwd: "/p", model: "Vorn Orvan 1", clientSessionId: "c1" }),
+    );
     assert.equal(first.resumed, false);
     const again = await json(await api("POST", "/api/code/sessions", { cwd: "/p", model: "x", clientSessionId: "c1" }));
     assert.deepEqual(again, { id: first.id, resumed: true });
@@ -39,14 +41,27 @@ describe("code session mirrors", () => {
   });
 
   it("lists queued commands until they are acknowledged", async () => {
-    const { id } = await json(await api("POST", "/api/code/sessions", { cwd: "/p", model: "m", clientSessionId: "c2" }));
-    await json(await queue({ clientSessionId: "c2", commands: [{ id: "k1", kind: "stop" }, { kind: "message", text: "a" }] }));
+    const { id } = await json(
+      await api("POST", "/api/code/sessions", { cwd: "/p", model: "m", clientSessionId: "c2" }),
+    );
+    await json(
+      await queue({
+        clientSessionId: "c2",
+        commands: [
+          { id: "k1", kind: "stop" },
+          { kind: "message", text: "a" },
+        ],
+      }),
+    );
     const listed = await json(await api("GET", `/api/code/sessions/${id}/commands?delivery=acknowledged`));
     assert.equal(listed.commands.length, 2);
     assert.deepEqual(listed.commands[0], { id: "k1", kind: "stop" });
     await json(await api("PATCH", `/api/code/sessions/${id}/commands`, { ids: ["k1"] }));
     const rest = await json(await api("GET", `/api/code/sessions/${id}/commands?delivery=acknowledged`));
-    assert.deepEqual(rest.commands.map((command) => command.kind), ["message"]);
+    assert.deepEqual(
+      rest.commands.map((command) => command.kind),
+      ["message"],
+    );
   });
 
   it("answers 404 for unknown and deleted sessions and refuses bad bodies", async () => {
@@ -67,10 +82,21 @@ describe("code session mirrors", () => {
   });
 
   it("keeps archived sessions apart and needs the token", async () => {
-    const archived = { computerId: "pc", clientSessionId: "c3", cwd: "/p", title: "t", model: "m", archived: true, history: [] };
+    const archived = {
+      computerId: "pc",
+      clientSessionId: "c3",
+      cwd: "/p",
+      title: "t",
+      model: "m",
+      archived: true,
+      history: [],
+    };
     await json(await api("POST", "/api/code/sessions", archived));
     const seen = await json(await fetch(`${standin.url}/__standin/code/sessions`));
     assert.deepEqual([seen.sessions.length, seen.archived], [0, [archived]]);
-    assert.equal((await api("POST", "/api/code/sessions", { cwd: "/p" }, { "content-type": "application/json" })).status, 401);
+    assert.equal(
+      (await api("POST", "/api/code/sessions", { cwd: "/p" }, { "content-type": "application/json" })).status,
+      401,
+    );
   });
 });

@@ -12,4 +12,16 @@ import * as settings from "./settings.mjs";
 import * as updates from "./updates.mjs";
 import * as work from "./work.mjs";
 
-export const routeModules = [control, account, auth, chat, code, conversations, work, updates, library, settings, codeSessions];
+export const routeModules = [
+  control,
+  account,
+  auth,
+  chat,
+  code,
+  conversations,
+  work,
+  updates,
+  library,
+  settings,
+  codeSessions,
+];
