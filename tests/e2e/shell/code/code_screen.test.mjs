@@ -12,7 +12,7 @@ import { after, before, describe, it } from "node:test";
 import { STANDIN_TOKEN } from "../../../standin/server.mjs";
 import { createSandbox } from "../lib/sandbox.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
-import { launchApp, waitFor } from "../lib/webdriver.mjs";
+import { elementKey, launchApp, waitFor } from "../lib/webdriver.mjs";
 
 const enterKey = "\uE007";
 // The screen on show; the workspace keeps the others mounted and hidden.
@@ -76,9 +76,14 @@ async function scriptTurns(turns) {
   assert.equal(answer.status, 204);
 }
 
-/** Opens "/code" from the chat's sidebar, as a user does. */
+/** Opens "/code" with the chat's own workspace switch, as a user does. */
 async function openCodePage() {
-  await app.click(await app.waitForElement('.vn-sidebar [title="Vorn Code"]', { timeoutMs: 20_000 }));
+  const visibleSwitch = () =>
+    app.execute(
+      `return Array.from(document.querySelectorAll('.vn-workspace-switch button[aria-label="Code"]'))
+         .find((button) => button.offsetParent !== null) ?? null;`,
+    );
+  await app.click((await waitFor(visibleSwitch, { timeoutMs: 20_000, message: "the workspace switch" }))[elementKey]);
   await app.waitForElement(`${shown} .vn-code-workspace`, { timeoutMs: 20_000 });
 }
 
@@ -90,6 +95,9 @@ before(async () => {
   notes = join(project, "notas.txt");
   writeFileSync(notes, "olá\nsegunda linha\n");
   execFileSync("git", ["init", "-q", "-b", "trabalho"], { cwd: project });
+  // A branch has a name once it has a commit.
+  const who = ["-c", "user.name=Teste", "-c", "user.email=teste@exemplo.pt"];
+  execFileSync("git", [...who, "commit", "-q", "--allow-empty", "-m", "início"], { cwd: project });
   // The scripted folder dialog chooses the project once.
   app = await launchApp({ sandbox: home, env: { VADIVARI_TEST_DIALOG: JSON.stringify([project]) } });
 });
@@ -109,8 +117,8 @@ describe("the Vorn Code screen in the real program", { timeout: 300_000 }, () =>
     await app.waitForElement(".vn-composer-input", { timeoutMs: 20_000 });
     await openCodePage();
     await app.click(await app.find(`${shown} .vn-project-open`));
-    await waitForText(`${shown} .vn-code-wordmark`, "projeto", "the project's name in the top bar");
-    await waitForText(`${shown} .vn-code-branch`, "trabalho", "the Git branch");
+    await waitForText(".vn-code-wordmark", "projeto", "the project's name in the top bar");
+    await waitForText(".vn-code-branch", "trabalho", "the Git branch");
     assert.deepEqual(await app.invoke("code_project_approved", { root: project }), { ok: true, value: true });
   });
 
@@ -155,7 +163,7 @@ describe("the Vorn Code screen in the real program", { timeout: 300_000 }, () =>
     const steps = await texts(`${shown} .vn-code-tool`);
     assert.ok(steps.includes("✓$ cat notas.txt"), `the command's step: ${JSON.stringify(steps)}`);
     const { requests } = await (await fetch(`${standin.url}/__standin/code/turns`)).json();
-    const output = requests[from + 1].messages.find((message) => message.role === "tool");
+    const output = requests[from + 1].messages.findLast((message) => message.role === "tool");
     assert.match(output.content, /^olá\nsegunda linha\n\[exit 0\]$/);
   });
 
