@@ -23,8 +23,8 @@ import {
 } from "./toolTexts";
 
 export const defaultReadLines = 2_000;
-const editPreviewChars = 400;
-const writePreviewChars = 2_000;
+export const editPreviewChars = 400;
+export const writePreviewChars = 2_000;
 
 function byUnits(a: string, b: string): number {
   return a < b ? -1 : a > b ? 1 : 0;

@@ -4,6 +4,7 @@ import * as account from "./account.mjs";
 import * as auth from "./auth.mjs";
 import * as chat from "./chat.mjs";
 import * as code from "./code.mjs";
+import * as codeSessions from "./codeSessions.mjs";
 import * as control from "./control.mjs";
 import * as connectors from "./connectors.mjs";
 import * as conversations from "./conversations.mjs";
@@ -28,4 +29,5 @@ export const routeModules = [
   taskbrowser,
   connectors,
   workScript,
+  codeSessions,
 ];

@@ -18,7 +18,11 @@ export type FakeProject = {
 
 const notFound = "No such file or directory (os error 2)";
 
-export function fakeProject(files: Record<string, string> = {}): FakeProject {
+/** `extra` adds shell commands, or replaces the ones above. */
+export function fakeProject(
+  files: Record<string, string> = {},
+  extra: Record<string, (args: Record<string, unknown>) => unknown> = {},
+): FakeProject {
   const project: FakeProject = {
     bridge: undefined as unknown as FakeBridge,
     files: new Map(Object.entries(files).map(([path, text]) => [`${projectRoot}/${path}`, text])),
@@ -56,6 +60,7 @@ export function fakeProject(files: Record<string, string> = {}): FakeProject {
       return { code: 0, stdout: "", stderr: "", timedOut: false, cancelled: false, ...next };
     },
     code_cancel_command: () => null,
+    ...extra,
   });
   return project;
 }
