@@ -74,7 +74,7 @@ export function CodeScreen(props: CodeScreenProps) {
 
   return (
     <div className="vn-app-frame">
-      {taskBrowserOpen ? <CodeTaskBrowserMount onClose={() => setTaskBrowserOpen(false)} /> : null}
+      {taskBrowserOpen ? <CodeTaskBrowserMount shell={shell} onClose={() => setTaskBrowserOpen(false)} /> : null}
       <AppRail
         shell={shell}
         actions={

@@ -1,17 +1,14 @@
-import { X } from "lucide-react";
-import { TaskBrowserApprovalCard } from "../../taskbrowser/TaskBrowserApprovalCard";
+import type { Shell } from "../../foundation";
+import { TaskBrowserPanel } from "../../taskbrowser/TaskBrowserPanel";
 
 /**
- * The local task browser inside the code screen: its approval card, embedded, with a way back. The coding workspace
- * hides the page-wide card, so this is where the screen's VornWork tasks ask for approval.
+ * The local task browser beside the coding workspace: its panel, embedded with a close action. The panel holds the
+ * approval card, since the coding workspace hides the page-wide one.
  */
-export function CodeTaskBrowserMount({ onClose }: { onClose: () => void }) {
+export function CodeTaskBrowserMount({ shell, onClose }: { shell: Shell; onClose: () => void }) {
   return (
-    <section className="vn-code-taskbrowser" aria-label="VornWork">
-      <button type="button" className="vn-code-btn" aria-label="Fechar VornWork" onClick={onClose}>
-        <X size={14} aria-hidden="true" />
-      </button>
-      <TaskBrowserApprovalCard inline />
-    </section>
+    <div className="vn-code-taskbrowser">
+      <TaskBrowserPanel shell={shell} embedded onClose={onClose} />
+    </div>
   );
 }
