@@ -7,7 +7,6 @@ import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { STANDIN_TOKEN } from "../../../standin/server.mjs";
 import { reloadPage, typeInto } from "../chat/chatThread.mjs";
-import { navigateInApp } from "../lib/appNavigation.mjs";
 import { createSandbox } from "../lib/sandbox.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
 import { launchApp, waitFor } from "../lib/webdriver.mjs";
@@ -22,15 +21,9 @@ let home;
 let app;
 /** Set when a step fails: the steps after it build on it and are skipped. */
 let failedStep = null;
-/** Set when this build's code screen offers no task-browser panel. */
-let noPanel = null;
 
 function step(name, body) {
   it(name, async (t) => {
-    if (noPanel) {
-      t.skip(noPanel);
-      return;
-    }
     if (failedStep) {
       t.skip(`after the failure of "${failedStep}"`);
       return;
@@ -125,22 +118,22 @@ describe("a local task in the task browser", { timeout: 300_000 }, () => {
     assert.deepEqual(await app.invoke("token_set", { token: STANDIN_TOKEN }), { ok: true, value: null });
     await reloadPage(app);
     await app.waitForElement(".vn-composer-input", { timeoutMs: 20_000 });
-    assert.equal(await navigateInApp(app, "/code"), true);
+    // The chat's workspace switch, as a user opens Vorn Code.
+    await app.click(await app.find('.vn-workspace-switch button[aria-label="Code"]'));
+    await app.waitForElement(".vn-code-workspace", { timeoutMs: 20_000 });
     // The code screen's "VornWork" action, a labelled icon or a text button.
-    const index = await waitFor(
+    await waitFor(
       () =>
         app.execute(`
           const label = (b) => (b.getAttribute("aria-label") ?? b.textContent ?? "").trim();
-          const at = [...document.querySelectorAll("button")].findIndex((b) => label(b) === "VornWork");
-          return at >= 0 ? at + 1 : false;`),
+          const action = [...document.querySelectorAll("button")].find(
+            (b) => label(b) === "VornWork" && b.getClientRects().length > 0,
+          );
+          action?.setAttribute("data-test-action", "vornwork");
+          return action !== undefined;`),
       { timeoutMs: 15_000, message: "the code screen's VornWork action" },
-    ).catch(() => 0);
-    if (!index) {
-      noPanel = "this build's code screen has no VornWork action that opens the task-browser panel";
-      return;
-    }
-    const buttons = await app.findAll("button");
-    await app.click(buttons[index - 1]);
+    );
+    await app.click(await app.find('button[data-test-action="vornwork"]'));
     await app.waitForElement('.vn-work-chat[aria-label="Conversa VornWork"]', { timeoutMs: 10_000 });
   });
 
