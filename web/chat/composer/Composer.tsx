@@ -12,7 +12,7 @@ import {
   type ReactNode,
   type Ref,
 } from "react";
-import { useDisplayPreferences, useTransport, useLatest } from "../../foundation";
+import { MenuItem, useDisplayPreferences, useTransport, useLatest } from "../../foundation";
 import { errorMessage, type Attachment } from "../records";
 import type { HandBack } from "../store/initialState";
 import { AttachmentChip } from "./AttachmentChip";
@@ -127,14 +127,7 @@ export function Composer({
   const voice = useVoiceCapture(transport.voice, (transcript) =>
     setText((current) => appendTranscript(current, transcript)),
   );
-  const {
-    open: plusOpen,
-    toggle: togglePlus,
-    close: closePlus,
-    buttonRef: plusButtonRef,
-    menuRef: plusMenuRef,
-    onMenuKeyDown: onPlusMenuKeyDown,
-  } = usePlusMenu(plusMenu !== undefined && plusMenu !== null);
+  const plus = usePlusMenu(plusMenu !== undefined && plusMenu !== null);
 
   const setInput = useCallback(
     (element: HTMLTextAreaElement | null) => {
@@ -324,12 +317,10 @@ export function Composer({
           </div>
         ) : null}
         {matches.length > 0 ? (
-          <div className="vn-slash-menu" role="menu" aria-label="Comandos rápidos">
+          <div className="vn-popover vn-slash-menu" role="menu" aria-label="Comandos rápidos">
             {matches.map((command) => (
-              <button
+              <MenuItem
                 key={command.cmd}
-                type="button"
-                role="menuitem"
                 className="vn-slash-item"
                 // The input keeps the focus.
                 onMouseDown={(event) => event.preventDefault()}
@@ -337,7 +328,7 @@ export function Composer({
               >
                 <span className="vn-slash-cmd">{command.cmd}</span>
                 <span className="vn-slash-label">{command.label}</span>
-              </button>
+              </MenuItem>
             ))}
           </div>
         ) : null}
@@ -403,15 +394,12 @@ export function Composer({
           <div className="vn-composer-controls">
             <div className="vn-composer-tools">
               <button
-                ref={plusButtonRef}
+                {...(hasPlusMenu ? plus.triggerProps : { ref: plus.triggerRef, onClick: pickFiles })}
                 type="button"
                 className="vn-composer-tool"
                 aria-label={hasPlusMenu ? "Anexar e conectores" : "Anexar ficheiro"}
                 title={hasPlusMenu ? "Anexar e conectores" : "Anexar"}
-                aria-haspopup={hasPlusMenu ? "menu" : undefined}
-                aria-expanded={hasPlusMenu ? plusOpen : undefined}
                 disabled={uploading}
-                onClick={hasPlusMenu ? togglePlus : pickFiles}
               >
                 {uploading ? (
                   <Loader2 size={18} className="animate-spin" aria-hidden="true" />
@@ -478,26 +466,18 @@ export function Composer({
                 </button>
               )}
             </div>
-            {hasPlusMenu && plusOpen ? (
-              <div
-                ref={plusMenuRef}
-                className="vn-plus-menu"
-                role="menu"
-                aria-label="Anexar e conectores"
-                onKeyDown={onPlusMenuKeyDown}
-              >
-                <button
-                  type="button"
-                  role="menuitem"
+            {hasPlusMenu && plus.open ? (
+              <div {...plus.menuProps} className="vn-popover vn-plus-menu" aria-label="Anexar e conectores">
+                <MenuItem
                   className="vn-plus-item"
                   onClick={() => {
-                    closePlus();
+                    plus.close();
                     pickFiles();
                   }}
                 >
                   <Paperclip size={16} aria-hidden="true" />
                   <span>Anexar ficheiros</span>
-                </button>
+                </MenuItem>
                 {plusMenu}
               </div>
             ) : null}
