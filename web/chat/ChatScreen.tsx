@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { useCallback, useMemo, useRef, useState, type ReactNode } from "react";
 import {
   type Conversation as ConversationRecord,
   type Message as MessageRecord,
@@ -7,61 +7,37 @@ import {
   ToastViewport,
   usePlatform,
   useTransport,
-  useLatest,
 } from "../foundation";
 import type { DocumentFormat } from "./replyMarkers";
 import { CanvasEditor } from "./canvas/CanvasEditor";
 import { LazyArtifactsPanel } from "./canvas/LazyArtifactsPanel";
-import type { Artifact } from "./canvas/artifactRecords";
-import {
-  ConnectedComposer,
-  ModelPicker,
-  normalizeForSearch,
-  ReasoningPicker,
-  reasoningLabels,
-  setNativeInputValue,
-} from "./composer";
-import { artifactFromText, type CanvasDocument } from "./markdown/artifacts";
+import { ConnectedComposer, ModelPicker, ReasoningPicker, reasoningLabels, setNativeInputValue } from "./composer";
 import { MessageList } from "./messages";
-import type { ModelChoice } from "./modelMemory";
-import {
-  autoModelId,
-  conversationTitle,
-  type Attachment,
-  type ConversationGroup,
-  type Message,
-  type ReasoningLevel,
-} from "./records";
+import type { ReasoningLevel } from "./records";
 import { ChatHeader } from "./screen/ChatHeader";
-import {
-  allowedModelIds,
-  composerPlaceholder,
-  hasImageModel,
-  newMessageOptions,
-  reasoningModesOf,
-  reasoningSent,
-  replyOptions,
-  supportsVision,
-  type ChatMode,
-} from "./screen/chatChoices";
+import { composerPlaceholder, hasImageModel, supportsVision, type ChatMode } from "./screen/chatChoices";
 import { GlobalSearchDialog } from "./screen/GlobalSearchDialog";
 import { GroupMemoryDialog } from "./screen/GroupMemoryDialog";
 import { readModels } from "./screen/readRecords";
 import { ShortcutsDialog } from "./screen/ShortcutsDialog";
 import { SuggestionChips } from "./screen/SuggestionChips";
+import { useCanvas } from "./screen/useCanvas";
+import { useChatDialogs } from "./screen/useChatDialogs";
+import { useChatMode } from "./screen/useChatMode";
 import { useChatShortcuts } from "./screen/useChatShortcuts";
+import { useConversationFilter } from "./screen/useConversationFilter";
 import { useConversationList } from "./screen/useConversationList";
 import { useGroups } from "./screen/useGroups";
+import { useModelChoice } from "./screen/useModelChoice";
+import { useNewChat } from "./screen/useNewChat";
 import { useOpenConversation } from "./screen/useOpenConversation";
-import { useWindowTitle } from "./screen/useWindowTitle";
-import { drawChips, helloGreeting, timeGreeting, welcomeChips, shownChips } from "./screen/welcome";
+import { useOpenEntry } from "./screen/useOpenEntry";
+import { useThreadActions } from "./screen/useThreadActions";
+import { useWelcomeContent } from "./screen/useWelcomeContent";
 import { WelcomeView } from "./screen/WelcomeView";
 import { sendWithoutWork } from "./screen/workMode";
 import { ConversationSidebar } from "./sidebar/ConversationSidebar";
-import { useChatStore } from "./store/useChatStore";
 import { useChatStream } from "./useChatStream";
-import { useModeloDaConversa } from "./useModeloDaConversa";
-import { useModelWarmup } from "./useModelWarmup";
 
 export type ChatScreenProps = {
   /** "work" for "/work", "help" for "/help"; the screen follows later changes. */
@@ -94,9 +70,6 @@ export type ChatScreenProps = {
   initialPanel?: "tarefas" | "agendadas";
 };
 
-const initialChoice: ModelChoice = { model: autoModelId, reasoning: "off" };
-const verifyPrompt =
-  "Verifica a tua resposta anterior com uma pesquisa na web: confirma os factos com fontes atuais e corrige o que estiver desatualizado ou errado.";
 const identity = (header: ReactNode) => header;
 
 /**
@@ -111,29 +84,14 @@ export function ChatScreen(props: ChatScreenProps) {
   const models = useMemo(() => readModels(props.models), [props.models]);
   const imageModelPresent = hasImageModel(models);
 
-  const [mode, setMode] = useState<ChatMode>(props.initialMode ?? "chat");
-  // eslint-disable-next-line react-hooks/set-state-in-effect -- a new route's mode replaces the one chosen on screen
-  useEffect(() => setMode(props.initialMode ?? "chat"), [props.initialMode]);
+  const [mode, setMode] = useChatMode(props.initialMode);
   const [temporary, setTemporary] = useState(false);
   const [imageMode, setImageMode] = useState(false);
   const [sidebarOpen, setSidebarOpen] = useState(false);
-  const [searchOpen, setSearchOpen] = useState(false);
-  const [filter, setFilter] = useState("");
-  const [globalSearchOpen, setGlobalSearchOpen] = useState(false);
-  const [shortcutsOpen, setShortcutsOpen] = useState(false);
-  const [artifactsOpen, setArtifactsOpen] = useState(false);
-  const [memoryGroup, setMemoryGroup] = useState<ConversationGroup | null>(null);
-  const [canvas, setCanvas] = useState<CanvasDocument | null>(null);
-  const canvasNumber = useRef(0);
-  const [greeting, setGreeting] = useState(() => helloGreeting(user.name));
-  const [chips, setChips] = useState(() => welcomeChips.slice(0, shownChips));
+  const dialogs = useChatDialogs();
   const composerRef = useRef<HTMLTextAreaElement>(null);
   const searchRef = useRef<HTMLInputElement>(null);
-
-  // eslint-disable-next-line react-hooks/set-state-in-effect -- the greeting follows the clock of the moment the name is known
-  useEffect(() => setGreeting(timeGreeting(user.name, new Date().getHours())), [user.name]);
-  // eslint-disable-next-line react-hooks/set-state-in-effect -- the chips are drawn once the screen is shown, not in every render
-  useEffect(() => setChips(drawChips()), []);
+  const { greeting, chips } = useWelcomeContent(user.name);
 
   const list = useConversationList({
     conversations: props.conversations,
@@ -144,132 +102,42 @@ export function ChatScreen(props: ChatScreenProps) {
   const stream = useChatStream({ onConversationCreated: list.reload });
   useOpenConversation(props.initialConversation, props.initialMessages, stream.resumeIfStreaming, platform.pathname);
 
-  const storeConversationId = useChatStore((state) => state.conversationId);
-  const welcome = useChatStore(
-    (state) => state.messages.length === 0 && state.streamingId === null && !state.pending && state.error === null,
-  );
-  const openId = storeConversationId ?? list.opened?.id ?? null;
-  const openEntry =
-    openId === null
-      ? null
-      : list.opened?.id === openId
-        ? list.opened
-        : (list.list.find((conversation) => conversation.id === openId) ?? null);
-  const title = openEntry ? conversationTitle(openEntry.title) : null;
-  const openGroup = openEntry?.groupId ? (groups.groups.find((group) => group.id === openEntry.groupId) ?? null) : null;
-  useWindowTitle(title);
-
-  const [choice, changeChoice] = useModeloDaConversa(user.email, openId, allowedModelIds(models), initialChoice);
-  const { aoEscolherModelo } = useModelWarmup({
+  const { openId, openEntry, title, openGroup, welcome } = useOpenEntry({
+    opened: list.opened,
+    list: list.list,
+    groups: groups.groups,
+  });
+  const { choice, changeChoice, aoEscolherModelo, modes, reasoning } = useModelChoice({
     transport,
     models,
-    model: choice.model,
-    auto: autoModelId,
-    ativo: mode === "chat",
+    email: user.email,
+    openId,
+    chatMode: mode === "chat",
     composerRef,
   });
-  const modes = reasoningModesOf(models, choice);
-  const reasoning = reasoningSent(models, choice);
-
-  // The thread's handlers keep their identity, so that only the streaming message renders again on each delta.
-  const latestRef = useLatest({ models, choice, imageMode, temporary, stream });
-  const sendChat = useCallback(
-    (text: string, attachments: Attachment[] = [], extra: { webSearch?: boolean } = {}) => {
-      const { models: all, choice: chosen, imageMode: image, temporary: temp, stream: chat } = latestRef.current;
-      void chat.send(text, {
-        ...newMessageOptions(all, chosen, { attachments, imageMode: image, temporary: temp }),
-        ...extra,
-      });
-    },
-    [latestRef],
-  );
-  const onEdit = useCallback(
-    (message: Message, text: string) => {
-      const { models: all, choice: chosen, stream: chat } = latestRef.current;
-      void chat.edit(message, text, replyOptions(all, chosen));
-    },
-    [latestRef],
-  );
-  const onRegenerate = useCallback(
-    (messageId: string) => {
-      const { models: all, choice: chosen, stream: chat } = latestRef.current;
-      void chat.regenerate(messageId, replyOptions(all, chosen));
-    },
-    [latestRef],
-  );
-  const onResponderJa = useCallback(
-    (modelId: string) => {
-      const streamingId = useChatStore.getState().streamingId;
-      if (streamingId !== null) void latestRef.current.stream.regenerate(streamingId, { model: modelId });
-    },
-    [latestRef],
-  );
-  const onVerify = useCallback(() => sendChat(verifyPrompt, [], { webSearch: true }), [sendChat]);
-  const openIdRef = useLatest(openId);
-  const onOpenCanvas = useCallback(
-    (text: string, docTitle: string) => {
-      canvasNumber.current += 1;
-      const doc = artifactFromText(String(canvasNumber.current), text, docTitle);
-      // Saved as an artifact, the document can lead back to the conversation it came from.
-      setCanvas(openIdRef.current !== null ? { ...doc, conversationId: openIdRef.current } : doc);
-    },
-    [openIdRef],
-  );
-  const onOpenArtifact = useCallback((artifact: Artifact) => {
-    canvasNumber.current += 1;
-    const doc: CanvasDocument = {
-      id: String(canvasNumber.current),
-      title: artifact.title,
-      kind: artifact.kind === "code" ? "code" : "markdown",
-      versions: [artifact.content],
-      current: 0,
-      artifactId: artifact.id,
-    };
-    if (artifact.language !== null) doc.language = artifact.language;
-    if (artifact.conversationId !== undefined) doc.conversationId = artifact.conversationId;
-    setCanvas(doc);
-    setArtifactsOpen(false);
-  }, []);
+  const { sendChat, onEdit, onRegenerate, onResponderJa, onVerify } = useThreadActions({
+    models,
+    choice,
+    imageMode,
+    temporary,
+    stream,
+  });
+  const { canvas, setCanvas, onOpenCanvas, onOpenArtifact } = useCanvas(openId, dialogs.closeArtifacts);
   const modelLabels = useMemo(() => Object.fromEntries(models.map((model) => [model.spec, model.label])), [models]);
   const onFeedback = useCallback((record: Record<string, unknown>) => transport.feedback(record), [transport]);
 
-  const startNew = useCallback(
-    (asTemporary: boolean) => {
-      setMode("chat");
-      useChatStore.getState().reset();
-      setTemporary(asTemporary);
-      platform.navigate("/chat");
-      setSidebarOpen(false);
-    },
-    [platform],
-  );
-  const leaveOpen = useCallback(() => {
-    useChatStore.getState().reset();
-    platform.navigate("/chat");
-  }, [platform]);
-
-  const closeSearch = () => {
-    setSearchOpen(false);
-    // A filter whose field is gone would hide conversations without saying why.
-    setFilter("");
-  };
+  const closeSidebar = useCallback(() => setSidebarOpen(false), []);
+  const { startNew, leaveOpen } = useNewChat({ platform, setMode, setTemporary, closeSidebar });
+  const { searchOpen, filter, setFilter, toggleSearch, shownConversations } = useConversationFilter(list.list);
 
   useChatShortcuts({
     sidebarOpen,
     composerRef,
     onNewChat: () => startNew(false),
-    onGlobalSearch: () => setGlobalSearchOpen(true),
-    onToggleShortcuts: () => setShortcutsOpen((open) => !open),
-    onCloseSidebar: () => setSidebarOpen(false),
+    onGlobalSearch: dialogs.openGlobalSearch,
+    onToggleShortcuts: dialogs.toggleShortcuts,
+    onCloseSidebar: closeSidebar,
   });
-
-  const shownConversations = useMemo(() => {
-    const query = normalizeForSearch(filter.trim());
-    if (query === "") return list.list;
-    return list.list.filter((conversation) =>
-      normalizeForSearch(conversationTitle(conversation.title)).includes(query),
-    );
-  }, [filter, list.list]);
 
   const modelPicker = (
     <div className="vn-model-controls">
@@ -333,8 +201,8 @@ export function ChatScreen(props: ChatScreenProps) {
         searchRef={searchRef}
         searchOpen={searchOpen}
         searchText={filter}
-        onToggleSearch={() => (searchOpen ? closeSearch() : setSearchOpen(true))}
-        onOpenGlobalSearch={() => setGlobalSearchOpen(true)}
+        onToggleSearch={toggleSearch}
+        onOpenGlobalSearch={dialogs.openGlobalSearch}
         showArchived={list.archived}
         onToggleArchived={list.toggleArchived}
         onNewChat={() => startNew(false)}
@@ -353,7 +221,7 @@ export function ChatScreen(props: ChatScreenProps) {
         onCreateGroup={groups.create}
         onRenameGroup={groups.rename}
         onDeleteGroup={groups.remove}
-        onEditGroupMemory={setMemoryGroup}
+        onEditGroupMemory={dialogs.editMemory}
         onMoveToGroup={(id, groupId) => list.update(id, { groupId })}
         showDeveloper={props.showDeveloper ?? true}
         developerHref={props.developerHref}
@@ -361,7 +229,7 @@ export function ChatScreen(props: ChatScreenProps) {
         loadingMore={list.loadingMore}
         onLoadMore={list.loadMore}
         onOpenSettings={props.onOpenSettings}
-        onOpenArtifacts={() => setArtifactsOpen(true)}
+        onOpenArtifacts={dialogs.openArtifacts}
         workspaceNavigation={props.workspaceNavigation}
         renderHeader={
           renderSidebarHeader ? ({ collapsed, toggle }) => renderSidebarHeader(collapsed, toggle) : undefined
@@ -424,20 +292,20 @@ export function ChatScreen(props: ChatScreenProps) {
         )}
       </main>
       {canvas ? <CanvasEditor doc={canvas} onUpdate={setCanvas} onClose={() => setCanvas(null)} /> : null}
-      {artifactsOpen ? <LazyArtifactsPanel onClose={() => setArtifactsOpen(false)} onOpen={onOpenArtifact} /> : null}
-      {shortcutsOpen ? <ShortcutsDialog onClose={() => setShortcutsOpen(false)} /> : null}
-      {globalSearchOpen ? (
+      {dialogs.artifactsOpen ? <LazyArtifactsPanel onClose={dialogs.closeArtifacts} onOpen={onOpenArtifact} /> : null}
+      {dialogs.shortcutsOpen ? <ShortcutsDialog onClose={dialogs.closeShortcuts} /> : null}
+      {dialogs.globalSearchOpen ? (
         <GlobalSearchDialog
           inicial={filter}
-          onClose={() => setGlobalSearchOpen(false)}
+          onClose={dialogs.closeGlobalSearch}
           onOpen={(conversationId, messageId) => {
-            setGlobalSearchOpen(false);
+            dialogs.closeGlobalSearch();
             platform.navigate(messageId ? `/chat/${conversationId}#msg-${messageId}` : `/chat/${conversationId}`);
           }}
         />
       ) : null}
-      {memoryGroup ? (
-        <GroupMemoryDialog group={memoryGroup} onClose={() => setMemoryGroup(null)} onSave={groups.saveMemory} />
+      {dialogs.memoryGroup ? (
+        <GroupMemoryDialog group={dialogs.memoryGroup} onClose={dialogs.closeMemory} onSave={groups.saveMemory} />
       ) : null}
       <ToastViewport />
     </div>

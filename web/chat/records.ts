@@ -1,62 +1,33 @@
 // The chat's records as the service sends and takes them, and the helpers that build the client's own messages.
 
-export type MessageRole = "user" | "assistant";
-export type MessageStatus = "complete" | "streaming" | "stopped" | "error";
+import type {
+  CitationPart,
+  Conversation,
+  FilePart,
+  ImagePart,
+  ImageSource,
+  Message,
+  MessagePart,
+  MessageRole,
+  MessageStatus,
+  TextPart,
+} from "../foundation";
 
-export type TextPart = { type: "text"; text: string; workTaskId?: string };
-export type ImageSource = { kind: "file"; fileId: string } | { kind: "base64"; data: string };
-export type ImagePart = {
-  type: "image";
-  mediaType: string;
-  source: ImageSource;
-  /** "transparent" marks a generated image without background. */
-  generation?: { background?: string };
-};
-export type FilePart = { type: "file"; fileId: string; fileName: string; mediaType: string; documentId?: string };
-export type CitationPart = {
-  type: "citation";
-  /** Absent for a citation of an uploaded document. */
-  url?: string;
-  title: string;
-  excerpt: string;
-  chunkId: string;
-  page?: number | null;
-  /** The number shown in brackets. */
-  index: number;
-};
-export type MessagePart = TextPart | ImagePart | FilePart | CitationPart;
-
-export type Message = {
-  id: string;
-  /** Empty while a new conversation has no id yet. */
-  conversationId: string;
-  parentId: string | null;
-  role: MessageRole;
-  content: MessagePart[];
-  text: string;
-  model: string | null;
-  status: MessageStatus;
-  inputTokens: number;
-  outputTokens: number;
-  costUsd: number;
-  error: string | null;
-  generationMs?: number | null;
-  createdAt: string;
-  siblingIndex?: number;
-  siblingCount?: number;
-  siblingIds?: string[];
+export type {
+  CitationPart,
+  Conversation,
+  FilePart,
+  ImagePart,
+  ImageSource,
+  Message,
+  MessagePart,
+  MessageRole,
+  MessageStatus,
+  TextPart,
 };
 
 /** An uploaded file as POST /api/files/upload answers it. */
 export type Attachment = { id: string; fileName: string; mediaType: string; documentId?: string };
-
-export type Conversation = {
-  id: string;
-  title: string;
-  pinned: boolean;
-  groupId: string | null;
-  lastMessageAt: string | null;
-};
 
 export type ConversationGroup = { id: string; name: string; memory: string };
 

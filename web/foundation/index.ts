@@ -46,6 +46,14 @@ export type {
   ChatRequest,
   ChatEvent,
   Message,
+  MessageRole,
+  MessageStatus,
+  MessagePart,
+  TextPart,
+  ImageSource,
+  ImagePart,
+  FilePart,
+  CitationPart,
   Conversation,
   ConversationGroup,
   Attachment,
@@ -81,6 +89,11 @@ export type { Toast, ToastTone, ToastQueue } from "./ui/toasts";
 export { ToastViewport } from "./ui/ToastViewport";
 export { runOptimistic } from "./ui/runOptimistic";
 export { useClickOutside } from "./ui/useClickOutside";
+export type { OutsideReason } from "./ui/useClickOutside";
+export { useMenu } from "./ui/useMenu";
+export type { Menu, MenuOptions } from "./ui/useMenu";
+export { MenuItem } from "./ui/MenuItem";
+export type { MenuItemProps } from "./ui/MenuItem";
 export { useLatest } from "./ui/useLatest";
 export { focusableSelector, focusableElements } from "./ui/focusableElements";
 export { useFocusTrap } from "./ui/useFocusTrap";

@@ -1,46 +1,42 @@
 import { ArrowUp, Image as ImageIcon, Loader2, Mic, Paperclip, Plus, Square, X } from "lucide-react";
 import {
   useCallback,
-  useEffect,
-  useLayoutEffect,
-  useEffectEvent,
   useRef,
   useState,
   type ClipboardEvent,
-  type DragEvent,
   type KeyboardEvent,
   type ReactNode,
   type Ref,
 } from "react";
-import { useDisplayPreferences, useTransport, useLatest } from "../../foundation";
-import { errorMessage, type Attachment } from "../records";
+import { MenuItem, useDisplayPreferences, useTransport } from "../../foundation";
+import type { Attachment } from "../records";
 import type { HandBack } from "../store/initialState";
 import { AttachmentChip } from "./AttachmentChip";
 import { ComposerDisclaimer } from "./ComposerDisclaimer";
 import {
   defaultPlaceholder,
-  handedBackText,
   imageInputLabel,
   imagePlaceholder,
-  imageWithAttachmentsText,
   recordingText,
-  sendFailedText,
   transcribingText,
 } from "./composerTexts";
-import { appendTranscript, fillSelection, mergeHandBack } from "./textEdits";
-import { draftKeyOf, writeDraft } from "./drafts";
-import { hasFinePointer } from "./finePointer";
+import { appendTranscript } from "./textEdits";
+import { draftKeyOf } from "./drafts";
 import { sendShortcutMatches } from "./sendShortcut";
-import { matchSlashCommands, type SlashCommand } from "./slashCommands";
 import { useAttachmentUploads } from "./useAttachmentUploads";
+import { useComposerInput } from "./useComposerInput";
 import { useDraft } from "./useDraft";
+import { useFileDrag } from "./useFileDrag";
+import { useFill, type ComposerFill } from "./useFill";
+import { useHandBack } from "./useHandBack";
 import { usePlusMenu } from "./usePlusMenu";
+import { useSend } from "./useSend";
+import { useSlashCommands } from "./useSlashCommands";
 import { useVoiceCapture } from "./useVoiceCapture";
-import { filesOf, typesOf } from "./transferredFiles";
-import { appliedFills } from "./appliedFills";
+import { useWindowFileDropGuard } from "./useWindowFileDropGuard";
+import { filesOf } from "./transferredFiles";
 
-/** Text that another view puts into the composer; `n` tells one request from the next. */
-export type ComposerFill = { texto: string; n: number };
+export type { ComposerFill } from "./useFill";
 
 export type ComposerProps = {
   /** Chat mode returns nothing (the composer clears at once); work mode returns the task request's promise. */
@@ -65,21 +61,6 @@ export type ComposerProps = {
   onDevolvida?: () => void;
 };
 
-const maxInputHeight = 200;
-
-function assignRef<T>(ref: Ref<T> | undefined, value: T | null): void {
-  if (typeof ref === "function") ref(value);
-  else if (ref) (ref as { current: T | null }).current = value;
-}
-
-function isPromiseLike(value: unknown): value is PromiseLike<unknown> {
-  return typeof value === "object" && value !== null && typeof (value as { then?: unknown }).then === "function";
-}
-
-function hasFiles(event: DragEvent): boolean {
-  return typesOf(event.dataTransfer).includes("Files");
-}
-
 /** The message input of the chat: drafts, attachments, dictation, slash commands and the send shortcut. */
 export function Composer({
   onSend,
@@ -103,17 +84,9 @@ export function Composer({
   const transport = useTransport();
   const { sendShortcut } = useDisplayPreferences();
   const [text, setText] = useState("");
-  const [sending, setSending] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  const [dragOver, setDragOver] = useState(false);
-  const inputElement = useRef<HTMLTextAreaElement | null>(null);
   const fileInput = useRef<HTMLInputElement>(null);
-  const sendingRef = useRef(false);
-  const dragDepth = useRef(0);
-  const mounted = useRef(true);
-  const frame = useRef<number | null>(null);
   const key = draftKey ?? draftKeyOf(conversationId);
-  const keyRef = useLatest(key);
 
   useDraft(key, text, setText);
 
@@ -122,142 +95,29 @@ export function Composer({
   const { attachments, setAttachments, uploads, previews, uploading, addFiles, removeAttachments, cancelUpload } =
     files;
 
-  const latest = useLatest({ text, attachments });
-
   const voice = useVoiceCapture(transport.voice, (transcript) =>
     setText((current) => appendTranscript(current, transcript)),
   );
-  const {
-    open: plusOpen,
-    toggle: togglePlus,
-    close: closePlus,
-    buttonRef: plusButtonRef,
-    menuRef: plusMenuRef,
-    onMenuKeyDown: onPlusMenuKeyDown,
-  } = usePlusMenu(plusMenu !== undefined && plusMenu !== null);
+  const plus = usePlusMenu(plusMenu !== undefined && plusMenu !== null);
 
-  const setInput = useCallback(
-    (element: HTMLTextAreaElement | null) => {
-      inputElement.current = element;
-      assignRef(inputRef, element);
-    },
-    [inputRef],
-  );
-
-  useEffect(() => {
-    mounted.current = true;
-    if (hasFinePointer()) inputElement.current?.focus();
-    return () => {
-      mounted.current = false;
-      if (frame.current !== null) cancelAnimationFrame(frame.current);
-    };
-  }, []);
-
-  useLayoutEffect(() => {
-    const element = inputElement.current;
-    if (!element) return;
-    element.style.height = "auto";
-    element.style.height = `${Math.min(element.scrollHeight, maxInputHeight)}px`;
-  }, [text]);
-
-  // A stray drop of files anywhere in the window must not navigate away from the app.
-  useEffect(() => {
-    const preventFileDrop = (event: globalThis.DragEvent) => {
-      if (typesOf(event.dataTransfer).includes("Files")) event.preventDefault();
-    };
-    window.addEventListener("dragover", preventFileDrop);
-    window.addEventListener("drop", preventFileDrop);
-    return () => {
-      window.removeEventListener("dragover", preventFileDrop);
-      window.removeEventListener("drop", preventFileDrop);
-    };
-  }, []);
-
-  const handBackSeen = useRef<number | null>(null);
-  // Takes the hand-back with the callbacks of the moment; only a new hand-back runs it.
-  const takeHandBack = useEffectEvent((handedBack: NonNullable<typeof devolvida>) => {
-    const merged = mergeHandBack(latest.current, handedBack);
-    setText(merged.text);
-    setAttachments(merged.attachments);
-    setError(handedBackText);
-    onDevolvida?.();
+  const { inputElement, setInput } = useComposerInput(inputRef, text);
+  useWindowFileDropGuard();
+  useHandBack({ devolvida, text, attachments, setText, setAttachments, setError, onDevolvida });
+  useFill(preencher, setText, inputElement);
+  const { dragOver, dropTarget } = useFileDrag(addFiles);
+  const { matches, applySlash } = useSlashCommands(text, setText, inputElement);
+  const { send, sending } = useSend({
+    onSend,
+    text,
+    attachments,
+    uploading,
+    imageMode,
+    draftKey: key,
+    setText,
+    setError,
+    removeAttachments,
+    inputElement,
   });
-  useEffect(() => {
-    if (!devolvida || devolvida.n === handBackSeen.current) return;
-    handBackSeen.current = devolvida.n;
-    takeHandBack(devolvida);
-  }, [devolvida]);
-
-  useEffect(() => {
-    if (!preencher || appliedFills.isApplied(preencher.n)) return;
-    appliedFills.mark(preencher.n);
-    // eslint-disable-next-line react-hooks/set-state-in-effect -- a fill asked for by the page replaces the text once
-    setText(preencher.texto);
-    if (frame.current !== null) cancelAnimationFrame(frame.current);
-    frame.current = requestAnimationFrame(() => {
-      frame.current = null;
-      const element = inputElement.current;
-      if (!element) return;
-      element.focus();
-      const { start, end } = fillSelection(element.value);
-      element.setSelectionRange(start, end);
-    });
-  }, [preencher]);
-
-  const matches = matchSlashCommands(text);
-
-  const applySlash = (command: SlashCommand) => {
-    setText(command.template);
-    inputElement.current?.focus();
-  };
-
-  const finishSend = (sentText: string, sent: readonly Attachment[]) => {
-    removeAttachments(new Set(sent.map((attachment) => attachment.id)));
-    // A switch meanwhile brought another conversation's draft: that text stays.
-    setText((current) => (current === sentText ? "" : current));
-    setError(null);
-    if (hasFinePointer()) inputElement.current?.focus();
-  };
-
-  const send = () => {
-    if (sendingRef.current) return;
-    const trimmed = text.trim();
-    if ((trimmed === "" && attachments.length === 0) || uploading) return;
-    if (imageMode && attachments.length > 0) {
-      setError(imageWithAttachmentsText);
-      return;
-    }
-    const sentKey = key;
-    const sentText = text;
-    const sent = attachments;
-    writeDraft(sentKey, "");
-    let result: unknown;
-    try {
-      result = onSend(trimmed, sent);
-    } catch (failure) {
-      result = Promise.reject(failure as Error);
-    }
-    if (!isPromiseLike(result)) {
-      finishSend(sentText, sent);
-      return;
-    }
-    sendingRef.current = true;
-    setSending(true);
-    Promise.resolve(result)
-      .then(
-        () => {
-          if (mounted.current) finishSend(sentText, sent);
-        },
-        (failure: unknown) => {
-          writeDraft(sentKey, sentText);
-          if (mounted.current && keyRef.current === sentKey) setError(errorMessage(failure) || sendFailedText);
-        },
-      )
-      .finally(() => {
-        sendingRef.current = false;
-        if (mounted.current) setSending(false);
-      });
-  };
 
   const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
     const native = event.nativeEvent;
@@ -280,23 +140,6 @@ export function Composer({
     if (pasted.length === 0) return;
     event.preventDefault();
     void addFiles(pasted);
-  };
-
-  const onDragEnter = (event: DragEvent<HTMLDivElement>) => {
-    if (!hasFiles(event)) return;
-    dragDepth.current += 1;
-    setDragOver(true);
-  };
-  const onDragLeave = (event: DragEvent<HTMLDivElement>) => {
-    if (!hasFiles(event)) return;
-    dragDepth.current = Math.max(0, dragDepth.current - 1);
-    if (dragDepth.current === 0) setDragOver(false);
-  };
-  const onDrop = (event: DragEvent<HTMLDivElement>) => {
-    event.preventDefault();
-    dragDepth.current = 0;
-    setDragOver(false);
-    void addFiles(filesOf(event.dataTransfer));
   };
 
   const pickFiles = () => fileInput.current?.click();
@@ -324,12 +167,10 @@ export function Composer({
           </div>
         ) : null}
         {matches.length > 0 ? (
-          <div className="vn-slash-menu" role="menu" aria-label="Comandos rápidos">
+          <div className="vn-popover vn-slash-menu" role="menu" aria-label="Comandos rápidos">
             {matches.map((command) => (
-              <button
+              <MenuItem
                 key={command.cmd}
-                type="button"
-                role="menuitem"
                 className="vn-slash-item"
                 // The input keeps the focus.
                 onMouseDown={(event) => event.preventDefault()}
@@ -337,19 +178,11 @@ export function Composer({
               >
                 <span className="vn-slash-cmd">{command.cmd}</span>
                 <span className="vn-slash-label">{command.label}</span>
-              </button>
+              </MenuItem>
             ))}
           </div>
         ) : null}
-        <div
-          className={`vn-composer${dragOver ? " vn-composer-dragover" : ""}`}
-          onDragEnter={onDragEnter}
-          onDragLeave={onDragLeave}
-          onDragOver={(event) => {
-            if (hasFiles(event)) event.preventDefault();
-          }}
-          onDrop={onDrop}
-        >
+        <div className={`vn-composer${dragOver ? " vn-composer-dragover" : ""}`} {...dropTarget}>
           {attachments.length > 0 || uploads.length > 0 ? (
             <ul className="vn-anexos" aria-label="Anexos">
               {attachments.map((attachment) => (
@@ -403,15 +236,12 @@ export function Composer({
           <div className="vn-composer-controls">
             <div className="vn-composer-tools">
               <button
-                ref={plusButtonRef}
+                {...(hasPlusMenu ? plus.triggerProps : { ref: plus.triggerRef, onClick: pickFiles })}
                 type="button"
                 className="vn-composer-tool"
                 aria-label={hasPlusMenu ? "Anexar e conectores" : "Anexar ficheiro"}
                 title={hasPlusMenu ? "Anexar e conectores" : "Anexar"}
-                aria-haspopup={hasPlusMenu ? "menu" : undefined}
-                aria-expanded={hasPlusMenu ? plusOpen : undefined}
                 disabled={uploading}
-                onClick={hasPlusMenu ? togglePlus : pickFiles}
               >
                 {uploading ? (
                   <Loader2 size={18} className="animate-spin" aria-hidden="true" />
@@ -478,26 +308,18 @@ export function Composer({
                 </button>
               )}
             </div>
-            {hasPlusMenu && plusOpen ? (
-              <div
-                ref={plusMenuRef}
-                className="vn-plus-menu"
-                role="menu"
-                aria-label="Anexar e conectores"
-                onKeyDown={onPlusMenuKeyDown}
-              >
-                <button
-                  type="button"
-                  role="menuitem"
+            {hasPlusMenu && plus.open ? (
+              <div {...plus.menuProps} className="vn-popover vn-plus-menu" aria-label="Anexar e conectores">
+                <MenuItem
                   className="vn-plus-item"
                   onClick={() => {
-                    closePlus();
+                    plus.close();
                     pickFiles();
                   }}
                 >
                   <Paperclip size={16} aria-hidden="true" />
                   <span>Anexar ficheiros</span>
-                </button>
+                </MenuItem>
                 {plusMenu}
               </div>
             ) : null}

@@ -1,6 +1,6 @@
 import { MoreHorizontal, ThumbsDown, ThumbsUp } from "lucide-react";
-import { useCallback, useEffect, useRef, useState } from "react";
-import { toast, useClickOutside } from "../../foundation";
+import { useEffect, useRef, useState } from "react";
+import { MenuItem, toast, useMenu } from "../../foundation";
 import { errorMessage } from "../records";
 import { ratingFailedText, sendFeedback, type FeedbackHandler, type FeedbackRating } from "./feedback";
 import { FeedbackDialog } from "./FeedbackDialog";
@@ -11,8 +11,7 @@ export type FeedbackButtonsProps = { messageId: string; onFeedback: FeedbackHand
 export function FeedbackButtons({ messageId, onFeedback }: FeedbackButtonsProps) {
   const [rating, setRating] = useState<FeedbackRating>(null);
   const [dialog, setDialog] = useState<"reasons" | "report" | null>(null);
-  const [menuOpen, setMenuOpen] = useState(false);
-  const menuAnchor = useRef<HTMLDivElement>(null);
+  const menu = useMenu();
   // Only the latest press may undo itself: an older failure must not overwrite a newer rating.
   const pressCount = useRef(0);
   const mounted = useRef(true);
@@ -22,8 +21,6 @@ export function FeedbackButtons({ messageId, onFeedback }: FeedbackButtonsProps)
     },
     [],
   );
-  const closeMenu = useCallback(() => setMenuOpen(false), []);
-  useClickOutside(menuOpen, closeMenu, menuAnchor);
 
   const rate = (chosen: "up" | "down") => {
     const previous = rating;
@@ -56,31 +53,21 @@ export function FeedbackButtons({ messageId, onFeedback }: FeedbackButtonsProps)
     <>
       {toggle("up", "Boa resposta")}
       {toggle("down", "Má resposta")}
-      <div ref={menuAnchor} className="relative">
-        <button
-          type="button"
-          className="vn-action-btn"
-          aria-label="Mais ações"
-          title="Mais"
-          aria-haspopup="menu"
-          aria-expanded={menuOpen}
-          onClick={() => setMenuOpen((was) => !was)}
-        >
+      <div className="relative">
+        <button {...menu.triggerProps} type="button" className="vn-action-btn" aria-label="Mais ações" title="Mais">
           <MoreHorizontal size={15} aria-hidden="true" />
         </button>
-        {menuOpen ? (
-          <div className="vn-menu" role="menu" aria-label="Mais ações">
-            <button
-              type="button"
-              role="menuitem"
+        {menu.open ? (
+          <div {...menu.menuProps} className="vn-popover vn-menu" aria-label="Mais ações">
+            <MenuItem
               className="vn-menu-danger"
               onClick={() => {
-                setMenuOpen(false);
+                menu.close();
                 setDialog("report");
               }}
             >
               Denunciar resposta
-            </button>
+            </MenuItem>
           </div>
         ) : null}
       </div>

@@ -1,6 +1,6 @@
 import { Archive, ChevronRight, Ellipsis, FolderInput, Trash2 } from "lucide-react";
-import { useCallback, useRef, useState } from "react";
-import { useClickOutside } from "../../foundation";
+import { useState } from "react";
+import { MenuItem, useMenu } from "../../foundation";
 import type { ConversationGroup } from "../records";
 
 export type ConversationMenuProps = {
@@ -13,75 +13,57 @@ export type ConversationMenuProps = {
 
 /** The header's options of the open conversation: archive, move to a group, delete after a second press. */
 export function ConversationMenu({ groupId, groups, onArchive, onMoveToGroup, onDelete }: ConversationMenuProps) {
-  const [open, setOpen] = useState(false);
   const [groupsOpen, setGroupsOpen] = useState(false);
   const [armed, setArmed] = useState(false);
-  const containerRef = useRef<HTMLDivElement>(null);
-  const close = useCallback(() => {
-    setOpen(false);
-    setGroupsOpen(false);
-    setArmed(false);
-  }, []);
-  useClickOutside(open, close, containerRef);
+  const menu = useMenu({
+    onClose: () => {
+      setGroupsOpen(false);
+      setArmed(false);
+    },
+  });
 
   const then = (action: () => void) => () => {
-    close();
+    menu.close();
     action();
   };
 
   return (
-    <div className="vn-export" ref={containerRef}>
-      <button
-        type="button"
-        className="vn-export-btn"
-        title="Opções da conversa"
-        aria-haspopup="menu"
-        aria-expanded={open}
-        onClick={() => (open ? close() : setOpen(true))}
-      >
+    <div className="vn-export">
+      <button {...menu.triggerProps} type="button" className="vn-export-btn" title="Opções da conversa">
         <Ellipsis size={16} aria-hidden="true" />
         <span className="vn-sr-only">Opções da conversa</span>
       </button>
-      {open ? (
-        <div className="vn-menu" role="menu" aria-label="Opções da conversa">
-          <button type="button" role="menuitem" onClick={then(onArchive)}>
+      {menu.open ? (
+        <div {...menu.menuProps} className="vn-popover vn-menu" aria-label="Opções da conversa">
+          <MenuItem onClick={then(onArchive)}>
             <Archive size={14} aria-hidden="true" /> Arquivar
-          </button>
+          </MenuItem>
           {groups.length > 0 ? (
             <>
-              <button
-                type="button"
-                role="menuitem"
-                aria-haspopup="menu"
-                aria-expanded={groupsOpen}
-                onClick={() => setGroupsOpen((was) => !was)}
-              >
+              <MenuItem aria-haspopup="menu" aria-expanded={groupsOpen} onClick={() => setGroupsOpen((was) => !was)}>
                 <FolderInput size={14} aria-hidden="true" /> Mover para grupo
                 <ChevronRight
                   size={14}
                   aria-hidden="true"
                   className={groupsOpen ? "vn-ctx-chev vn-ctx-chev-open" : "vn-ctx-chev"}
                 />
-              </button>
+              </MenuItem>
               {groupsOpen
                 ? groups.map((group) => (
-                    <button
+                    <MenuItem
                       key={group.id}
-                      type="button"
                       role="menuitemradio"
                       aria-checked={group.id === groupId}
                       className="vn-menu-sub"
                       onClick={then(() => onMoveToGroup(group.id))}
                     >
                       {group.name}
-                    </button>
+                    </MenuItem>
                   ))
                 : null}
             </>
           ) : null}
-          <button
-            type="button"
-            role="menuitem"
+          <MenuItem
             className="vn-menu-danger"
             onClick={() => {
               if (armed) then(onDelete)();
@@ -89,7 +71,7 @@ export function ConversationMenu({ groupId, groups, onArchive, onMoveToGroup, on
             }}
           >
             <Trash2 size={14} aria-hidden="true" /> {armed ? "Apagar mesmo?" : "Apagar"}
-          </button>
+          </MenuItem>
         </div>
       ) : null}
     </div>

@@ -1,6 +1,5 @@
 import { Download } from "lucide-react";
-import { useCallback, useRef, useState } from "react";
-import { useClickOutside, usePlatform } from "../../foundation";
+import { MenuItem, useMenu, usePlatform } from "../../foundation";
 
 const formats = [
   { format: "pdf", label: "Documento (.pdf)" },
@@ -15,38 +14,26 @@ export function conversationExportPath(conversationId: string, format: string): 
 /** The header's export button: the conversation as a PDF, Markdown or JSON file, fetched and saved by the platform. */
 export function ExportMenu({ conversationId }: { conversationId: string }) {
   const platform = usePlatform();
-  const [open, setOpen] = useState(false);
-  const containerRef = useRef<HTMLDivElement>(null);
-  const close = useCallback(() => setOpen(false), []);
-  useClickOutside(open, close, containerRef);
+  const menu = useMenu();
 
   return (
-    <div className="vn-export" ref={containerRef}>
-      <button
-        type="button"
-        className="vn-export-btn"
-        title="Exportar"
-        aria-haspopup="menu"
-        aria-expanded={open}
-        onClick={() => setOpen((was) => !was)}
-      >
+    <div className="vn-export">
+      <button {...menu.triggerProps} type="button" className="vn-export-btn" title="Exportar">
         <Download size={16} aria-hidden="true" />
         <span className="vn-sr-only">Exportar</span>
       </button>
-      {open ? (
-        <div className="vn-menu" role="menu" aria-label="Exportar">
+      {menu.open ? (
+        <div {...menu.menuProps} className="vn-popover vn-menu" aria-label="Exportar">
           {formats.map(({ format, label }) => (
-            <button
+            <MenuItem
               key={format}
-              type="button"
-              role="menuitem"
               onClick={() => {
-                close();
+                menu.close();
                 platform.download(conversationExportPath(conversationId, format));
               }}
             >
               {label}
-            </button>
+            </MenuItem>
           ))}
         </div>
       ) : null}

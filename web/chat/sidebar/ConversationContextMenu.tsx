@@ -9,12 +9,13 @@ import {
   PinOff,
   Trash2,
 } from "lucide-react";
-import { useEffect, useRef, useState } from "react";
+import { useState } from "react";
 import { createPortal } from "react-dom";
+import { MenuItem, useMenu } from "../../foundation";
 import type { Conversation, ConversationGroup } from "../records";
 import { useArmedConfirm } from "../screen/useArmedConfirm";
 import type { MenuPosition } from "./menuPlacement";
-import { useMenuDismiss } from "./useMenuDismiss";
+import { optionsButtonSelector, useCloseOnViewportChange } from "./useCloseOnViewportChange";
 
 export type ConversationContextMenuProps = {
   conversation: Conversation;
@@ -45,17 +46,13 @@ export function ConversationContextMenu(props: ConversationContextMenuProps) {
     onUnarchive,
     onDelete,
   } = props;
-  const menuRef = useRef<HTMLDivElement>(null);
   const [submenuOpen, setSubmenuOpen] = useState(false);
   const confirm = useArmedConfirm();
-  useMenuDismiss(menuRef, onClose, { onViewportChange: true });
-
-  useEffect(() => {
-    menuRef.current?.querySelector<HTMLElement>('[role="menuitem"]')?.focus({ preventScroll: true });
-  }, []);
+  const menu = useMenu({ initiallyOpen: true, onClose, ignoreOutside: optionsButtonSelector });
+  useCloseOnViewportChange(menu.menuRef, menu.close);
 
   const then = (action: () => void) => () => {
-    onClose();
+    menu.close();
     action();
   };
   const { id } = conversation;
@@ -63,32 +60,24 @@ export function ConversationContextMenu(props: ConversationContextMenuProps) {
 
   return createPortal(
     <div
-      ref={menuRef}
-      className="vn-ctx-menu"
-      role="menu"
+      {...menu.menuProps}
+      className="vn-popover vn-ctx-menu"
       aria-label="Opções da conversa"
       style={{ position: "fixed", top: position.top, left: position.left }}
     >
-      <button type="button" role="menuitem" className="vn-ctx-item" onClick={then(props.onRename)}>
+      <MenuItem className="vn-ctx-item" onClick={then(props.onRename)}>
         <Pencil size={14} aria-hidden="true" />
         Renomear
-      </button>
+      </MenuItem>
       {onPin ? (
-        <button
-          type="button"
-          role="menuitem"
-          className="vn-ctx-item"
-          onClick={then(() => onPin(id, !conversation.pinned))}
-        >
+        <MenuItem className="vn-ctx-item" onClick={then(() => onPin(id, !conversation.pinned))}>
           {conversation.pinned ? <PinOff size={14} aria-hidden="true" /> : <Pin size={14} aria-hidden="true" />}
           {conversation.pinned ? "Desafixar" : "Fixar"}
-        </button>
+        </MenuItem>
       ) : null}
       {groups.length > 0 && onMoveToGroup ? (
         <>
-          <button
-            type="button"
-            role="menuitem"
+          <MenuItem
             className="vn-ctx-item"
             aria-haspopup="menu"
             aria-expanded={submenuOpen}
@@ -101,56 +90,48 @@ export function ConversationContextMenu(props: ConversationContextMenuProps) {
               aria-hidden="true"
               className={submenuOpen ? "vn-ctx-chev vn-ctx-chev-open" : "vn-ctx-chev"}
             />
-          </button>
+          </MenuItem>
           {submenuOpen ? (
             <div className="vn-ctx-sub" role="group" aria-label="Grupos">
               {groups.map((group) => {
                 const current = group.id === conversation.groupId;
                 return (
-                  <button
+                  <MenuItem
                     key={group.id}
-                    type="button"
                     role="menuitemradio"
                     aria-checked={current}
                     className={current ? "vn-ctx-item vn-ctx-subitem vn-ctx-active" : "vn-ctx-item vn-ctx-subitem"}
                     onClick={then(() => onMoveToGroup(id, group.id))}
                   >
                     {group.name}
-                  </button>
+                  </MenuItem>
                 );
               })}
               {conversation.groupId !== null && groups.some((group) => group.id === conversation.groupId) ? (
-                <button
-                  type="button"
-                  role="menuitem"
-                  className="vn-ctx-item vn-ctx-subitem"
-                  onClick={then(() => onMoveToGroup(id, null))}
-                >
+                <MenuItem className="vn-ctx-item vn-ctx-subitem" onClick={then(() => onMoveToGroup(id, null))}>
                   <FolderMinus size={14} aria-hidden="true" />
                   Tirar do grupo
-                </button>
+                </MenuItem>
               ) : null}
             </div>
           ) : null}
         </>
       ) : null}
       {unarchive ? (
-        <button type="button" role="menuitem" className="vn-ctx-item" onClick={then(() => unarchive(id))}>
+        <MenuItem className="vn-ctx-item" onClick={then(() => unarchive(id))}>
           <ArchiveRestore size={14} aria-hidden="true" />
           Desarquivar
-        </button>
+        </MenuItem>
       ) : onArchive ? (
-        <button type="button" role="menuitem" className="vn-ctx-item" onClick={then(() => onArchive(id))}>
+        <MenuItem className="vn-ctx-item" onClick={then(() => onArchive(id))}>
           <Archive size={14} aria-hidden="true" />
           Arquivar
-        </button>
+        </MenuItem>
       ) : null}
       {onDelete ? (
         <>
           <div className="vn-ctx-sep" aria-hidden="true" />
-          <button
-            type="button"
-            role="menuitem"
+          <MenuItem
             className="vn-ctx-item vn-ctx-danger"
             onClick={() =>
               confirm.press(
@@ -161,7 +142,7 @@ export function ConversationContextMenu(props: ConversationContextMenuProps) {
           >
             <Trash2 size={14} aria-hidden="true" />
             {confirm.armed === id ? "Apagar mesmo?" : "Apagar"}
-          </button>
+          </MenuItem>
         </>
       ) : null}
     </div>,

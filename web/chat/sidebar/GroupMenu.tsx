@@ -1,10 +1,10 @@
 import { Brain, Pencil, Trash2 } from "lucide-react";
-import { useEffect, useRef } from "react";
 import { createPortal } from "react-dom";
+import { MenuItem, useMenu } from "../../foundation";
 import type { ConversationGroup } from "../records";
 import { useArmedConfirm } from "../screen/useArmedConfirm";
 import type { MenuPosition } from "./menuPlacement";
-import { useMenuDismiss } from "./useMenuDismiss";
+import { optionsButtonSelector } from "./useCloseOnViewportChange";
 
 export type GroupMenuProps = {
   group: ConversationGroup;
@@ -17,43 +17,35 @@ export type GroupMenuProps = {
 
 /** The menu of one group, placed over the page in the document body. */
 export function GroupMenu({ group, position, onClose, onRename, onEditMemory, onDelete }: GroupMenuProps) {
-  const menuRef = useRef<HTMLDivElement>(null);
   const confirm = useArmedConfirm();
-  useMenuDismiss(menuRef, onClose);
-
-  useEffect(() => {
-    menuRef.current?.querySelector<HTMLElement>('[role="menuitem"]')?.focus({ preventScroll: true });
-  }, []);
+  const menu = useMenu({ initiallyOpen: true, onClose, ignoreOutside: optionsButtonSelector });
 
   const then = (action: () => void) => () => {
-    onClose();
+    menu.close();
     action();
   };
 
   return createPortal(
     <div
-      ref={menuRef}
-      className="vn-ctx-menu"
-      role="menu"
+      {...menu.menuProps}
+      className="vn-popover vn-ctx-menu"
       aria-label="Opções do grupo"
       style={{ position: "fixed", top: position.top, left: position.left }}
     >
-      <button type="button" role="menuitem" className="vn-ctx-item" onClick={then(onRename)}>
+      <MenuItem className="vn-ctx-item" onClick={then(onRename)}>
         <Pencil size={14} aria-hidden="true" />
         Renomear
-      </button>
+      </MenuItem>
       {onEditMemory ? (
-        <button type="button" role="menuitem" className="vn-ctx-item" onClick={then(() => onEditMemory(group))}>
+        <MenuItem className="vn-ctx-item" onClick={then(() => onEditMemory(group))}>
           <Brain size={14} aria-hidden="true" />
           Memória partilhada
-        </button>
+        </MenuItem>
       ) : null}
       {onDelete ? (
         <>
           <div className="vn-ctx-sep" aria-hidden="true" />
-          <button
-            type="button"
-            role="menuitem"
+          <MenuItem
             className="vn-ctx-item vn-ctx-danger"
             onClick={() =>
               confirm.press(
@@ -64,7 +56,7 @@ export function GroupMenu({ group, position, onClose, onRename, onEditMemory, on
           >
             <Trash2 size={14} aria-hidden="true" />
             {confirm.armed === group.id ? "Apagar mesmo?" : "Apagar grupo"}
-          </button>
+          </MenuItem>
         </>
       ) : null}
     </div>,

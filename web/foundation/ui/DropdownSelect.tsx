@@ -5,6 +5,7 @@ import {
   useEffect,
   useId,
   useLayoutEffect,
+  useMemo,
   useRef,
   useState,
   type FocusEvent,
@@ -13,6 +14,7 @@ import {
 } from "react";
 import { createPortal } from "react-dom";
 import { placeMenu, type MenuPlacement } from "./dropdownPlacement";
+import { useClickOutside, type OutsideReason } from "./useClickOutside";
 
 export type DropdownOption = {
   value: string;
@@ -106,24 +108,23 @@ export function DropdownSelect({
 
   useEffect(() => {
     if (!open) return;
-    const onMouseDown = (event: MouseEvent) => {
-      const target = event.target;
-      if (!(target instanceof Node)) return;
-      if (menuRef.current?.contains(target) || triggerRef.current?.contains(target)) return;
-      setOpen(false);
-    };
-    document.addEventListener("mousedown", onMouseDown);
     window.addEventListener("resize", place);
     window.addEventListener("scroll", place, true);
     const observer = typeof ResizeObserver === "function" ? new ResizeObserver(() => place()) : null;
     if (observer && menuRef.current) observer.observe(menuRef.current);
     return () => {
-      document.removeEventListener("mousedown", onMouseDown);
       window.removeEventListener("resize", place);
       window.removeEventListener("scroll", place, true);
       observer?.disconnect();
     };
   }, [open, place]);
+
+  // Escape belongs to the menu's own keys, which give the focus back to the trigger; here only presses close it.
+  const closeOnPress = useCallback((reason: OutsideReason) => {
+    if (reason === "press") setOpen(false);
+  }, []);
+  const inside = useMemo(() => [menuRef, triggerRef] as const, []);
+  useClickOutside(open, closeOnPress, inside);
 
   const onTriggerKeyDown = (event: KeyboardEvent<HTMLButtonElement>) => {
     if (event.key === "ArrowDown" || event.key === "ArrowUp") {

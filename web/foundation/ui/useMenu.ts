@@ -1,0 +1,154 @@
+import {
+  useCallback,
+  useId,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  useState,
+  type KeyboardEvent,
+  type RefObject,
+} from "react";
+import { menuKeyAction } from "./menuKeys";
+import { useClickOutside, type OutsideReason } from "./useClickOutside";
+import { useLatest } from "./useLatest";
+
+const itemSelector = '[role="menuitem"], [role="menuitemradio"], [role="menuitemcheckbox"]';
+
+function menuItems(menu: HTMLElement | null): HTMLElement[] {
+  if (!menu) return [];
+  return Array.from(menu.querySelectorAll<HTMLElement>(itemSelector)).filter(
+    (item) => !(item as HTMLButtonElement).disabled,
+  );
+}
+
+export type MenuOptions = {
+  /** A menu its owner mounts already open, such as a context menu: it starts open and `onClose` unmounts it. */
+  initiallyOpen?: boolean;
+  /** Called each time the menu closes, after its own state. */
+  onClose?: () => void;
+  /** Presses inside elements matching this selector do not close the menu. */
+  ignoreOutside?: string;
+};
+
+export type Menu<T extends HTMLElement> = {
+  open: boolean;
+  openMenu: () => void;
+  toggle: () => void;
+  /** Closes and leaves the focus where it is. */
+  close: () => void;
+  /** Closes and gives the focus back to the trigger. */
+  closeToTrigger: () => void;
+  triggerRef: RefObject<HTMLButtonElement | null>;
+  menuRef: RefObject<T | null>;
+  /** For a button that opens the menu: its state, and the arrows open the menu too. */
+  triggerProps: {
+    ref: RefObject<HTMLButtonElement | null>;
+    "aria-haspopup": "menu";
+    "aria-expanded": boolean;
+    "aria-controls": string | undefined;
+    onClick: () => void;
+    onKeyDown: (event: KeyboardEvent<HTMLButtonElement>) => void;
+  };
+  /** For the element with role "menu": its id and keys. */
+  menuProps: {
+    ref: RefObject<T | null>;
+    id: string;
+    role: "menu";
+    onKeyDown: (event: KeyboardEvent<HTMLElement>) => void;
+  };
+};
+
+/**
+ * A menu's behaviour: open and closed, the focus on its first item when it opens, the arrows, Home and End moving
+ * round its items, Escape and Tab closing it with the focus back on the trigger, and a press outside the trigger
+ * and the menu closing it where the focus is.
+ */
+export function useMenu<T extends HTMLElement = HTMLDivElement>(options: MenuOptions = {}): Menu<T> {
+  const { initiallyOpen = false, ignoreOutside } = options;
+  const [open, setOpen] = useState(initiallyOpen);
+  const triggerRef = useRef<HTMLButtonElement>(null);
+  const menuRef = useRef<T>(null);
+  const menuId = useId();
+  const onCloseRef = useLatest(options.onClose);
+
+  const close = useCallback(() => {
+    setOpen(false);
+    onCloseRef.current?.();
+  }, [onCloseRef]);
+  const closeToTrigger = useCallback(() => {
+    close();
+    triggerRef.current?.focus({ preventScroll: true });
+  }, [close]);
+  const openMenu = useCallback(() => setOpen(true), []);
+  const toggle = useCallback(() => {
+    if (open) close();
+    else setOpen(true);
+  }, [open, close]);
+
+  useLayoutEffect(() => {
+    if (open) menuItems(menuRef.current)[0]?.focus({ preventScroll: true });
+  }, [open]);
+
+  // Escape from outside the menu's own keys gives the focus back only when it was in the menu or went nowhere.
+  const onOutside = useCallback(
+    (reason: OutsideReason) => {
+      const focused = document.activeElement;
+      const inMenu = focused === null || focused === document.body || menuRef.current?.contains(focused) === true;
+      if (reason === "escape" && inMenu) closeToTrigger();
+      else close();
+    },
+    [close, closeToTrigger],
+  );
+  const inside = useMemo(() => [triggerRef, menuRef] as const, []);
+  useClickOutside(open, onOutside, inside, ignoreOutside);
+
+  const onMenuKeyDown = useCallback(
+    (event: KeyboardEvent<HTMLElement>) => {
+      const items = menuItems(menuRef.current);
+      const current = items.findIndex((item) => item === document.activeElement);
+      const action = menuKeyAction(event.key, current, items.length);
+      if (action.kind === "none") return;
+      if (action.kind === "focus") {
+        event.preventDefault();
+        items[action.index]?.focus();
+        return;
+      }
+      if (action.preventDefault) {
+        event.preventDefault();
+        event.stopPropagation();
+      }
+      if (action.toTrigger) closeToTrigger();
+      else close();
+    },
+    [close, closeToTrigger],
+  );
+
+  const onTriggerKeyDown = useCallback(
+    (event: KeyboardEvent<HTMLButtonElement>) => {
+      if (!open && (event.key === "ArrowDown" || event.key === "ArrowUp")) {
+        event.preventDefault();
+        setOpen(true);
+      }
+    },
+    [open],
+  );
+
+  return {
+    open,
+    openMenu,
+    toggle,
+    close,
+    closeToTrigger,
+    triggerRef,
+    menuRef,
+    triggerProps: {
+      ref: triggerRef,
+      "aria-haspopup": "menu",
+      "aria-expanded": open,
+      "aria-controls": open ? menuId : undefined,
+      onClick: toggle,
+      onKeyDown: onTriggerKeyDown,
+    },
+    menuProps: { ref: menuRef, id: menuId, role: "menu", onKeyDown: onMenuKeyDown },
+  };
+}
