@@ -13,6 +13,7 @@ import { FeedbackButtons } from "./FeedbackButtons";
 import { ImageGenerationPlaceholder } from "./ImageGenerationPlaceholder";
 import { MessageAttachments } from "./MessageAttachments";
 import { canvasOffered, formatGenerationTime, hasImagePart, isImageOnly, messageClock, shownText } from "./messageText";
+import { bodyEstimate } from "./bodyEstimate";
 import { ReaderView } from "./ReaderView";
 import { SourcesPill } from "./SourcesPill";
 import { WaitingIndicator } from "./WaitingIndicator";
@@ -35,6 +36,8 @@ export type MessageViewProps = {
   onVerify?: () => void;
   onOpenCanvas?: (text: string, title: string) => void;
   onFeedback?: FeedbackHandler;
+  /** Given the message's element, to tell when it nears the view. */
+  watchNear?: (element: HTMLDivElement | null) => () => void;
 };
 
 const imageGenerationLabel = /mirelle|criar a tua imagem/i;
@@ -115,7 +118,7 @@ function UserMessage({
 }
 
 /** One message of the thread, or the reply being written. */
-export const MessageView = memo(function MessageView(props: MessageViewProps) {
+export const MessageView = memo(function MessageView({ watchNear, ...props }: MessageViewProps) {
   const { message, streaming = false, streamingText, streamingCitations } = props;
   const source = streamingText ?? message.text;
   const { text, doc } = useMemo(() => shownText(source), [source]);
@@ -128,7 +131,7 @@ export const MessageView = memo(function MessageView(props: MessageViewProps) {
   const taskId = workTaskId(message);
   if (taskId !== null) {
     return (
-      <div className="vn-msg vn-msg-assistant group" id={elementId}>
+      <div className="vn-msg vn-msg-assistant group" id={elementId} ref={watchNear}>
         <div className="vn-msg-body">
           <WorkTaskFallback id={taskId} fallback={text} />
         </div>
@@ -144,6 +147,7 @@ export const MessageView = memo(function MessageView(props: MessageViewProps) {
       streaming={streaming}
       citations={streamingCitations ?? citationParts(message.content)}
       elementId={elementId}
+      watchNear={watchNear}
     />
   );
 });
@@ -172,6 +176,7 @@ function AssistantMessage({
   onVerify,
   onOpenCanvas,
   onFeedback,
+  watchNear,
 }: AssistantProps) {
   const withImage = hasImagePart(message.content);
   const imageOnly = isImageOnly(message.content, text);
@@ -185,7 +190,7 @@ function AssistantMessage({
     else body = <WaitingIndicator label={thinkingLabel} />;
   } else if (!imageOnly) {
     body = (
-      <div className="vn-bubble-assistant">
+      <div className="vn-bubble-assistant" style={streaming ? undefined : { containIntrinsicSize: bodyEstimate(text) }}>
         <MarkdownView text={text} streaming={streaming} />
         {streaming ? <span className="vn-cursor" aria-hidden="true" /> : null}
       </div>
@@ -203,6 +208,7 @@ function AssistantMessage({
     <div
       className={streaming ? "vn-msg vn-msg-assistant vn-streaming group" : "vn-msg vn-msg-assistant group"}
       id={elementId}
+      ref={watchNear}
       {...region}
     >
       <div className="vn-msg-body">
