@@ -50,7 +50,7 @@ export function MessageList({
     },
     [followRef],
   );
-  const [nearView] = useState(() => new NearView());
+  const [nearView] = useState(() => new NearView({ run: (onNear) => flushSync(onNear) }));
   useLayoutEffect(() => () => nearView.disconnect(), [nearView]);
   // After every commit: the messages mounted by it learn before the paint whether they are near the view.
   useLayoutEffect(() => {

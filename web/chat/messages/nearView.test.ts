@@ -47,7 +47,14 @@ function thread(offsets: number[]) {
 }
 
 describe("NearView", () => {
-  beforeEach(() => vi.stubGlobal("IntersectionObserver", FakeObserver));
+  let frames: FrameRequestCallback[] = [];
+  const nextFrame = () => frames.shift()?.(0);
+  beforeEach(() => {
+    frames = [];
+    vi.stubGlobal("IntersectionObserver", FakeObserver);
+    vi.stubGlobal("requestAnimationFrame", (callback: FrameRequestCallback) => frames.push(callback));
+    vi.stubGlobal("cancelAnimationFrame", () => (frames = []));
+  });
   afterEach(() => vi.unstubAllGlobals());
 
   it.each<[string, boolean, boolean[]]>([
@@ -77,7 +84,24 @@ describe("NearView", () => {
     expect(observer.targets.has(messages[1]!)).toBe(false);
     observer.enter(messages[0]!);
     observer.enter(messages[0]!);
+    nextFrame();
     expect(told).toEqual([1, 0]);
+  });
+
+  it("tells what the observer found at least one a frame, within the frame's budget", () => {
+    const { root, messages } = thread([500, 600, 700]);
+    const told: number[] = [];
+    const view = new NearView({ budgetMs: 0 });
+    messages.forEach((element, index) => view.watch(element, () => told.push(index)));
+    view.settle(root, false);
+    messages.forEach((element) => FakeObserver.last?.enter(element));
+    expect(told).toEqual([]);
+    nextFrame();
+    expect(told).toEqual([0]);
+    nextFrame();
+    nextFrame();
+    expect(told).toEqual([0, 1, 2]);
+    expect(frames).toHaveLength(0);
   });
 
   it("releases every watched element before printing, and re-observes after a disconnect", () => {

@@ -1,12 +1,29 @@
+export type NearViewOptions = {
+  /** Runs one element's answer; the thread renders it at once, so that the time it takes is counted. */
+  run?: (onNear: () => void) => void;
+  /** How long a frame may spend on the elements the observer found, at least one of them per frame. */
+  budgetMs?: number;
+};
+
 /**
  * Tells the thread's messages when they near the visible part of the thread: within one view's height above or
- * below it. Each element is told once; a message that was near stays rendered in full.
+ * below it. Each element is told once; a message that was near stays rendered in full. Those that scrolling
+ * brings near are told a few per frame, so that a fast scroll does not typeset a dozen messages in one frame.
  */
 export class NearView {
   private readonly pending = new Map<Element, () => void>();
   private readonly observed = new Map<Element, () => void>();
+  private readonly queue: Array<() => void> = [];
   private observer: IntersectionObserver | null = null;
   private root: HTMLElement | null = null;
+  private frame: number | null = null;
+  private readonly run: (onNear: () => void) => void;
+  private readonly budgetMs: number;
+
+  constructor(options: NearViewOptions = {}) {
+    this.run = options.run ?? ((onNear) => onNear());
+    this.budgetMs = options.budgetMs ?? 8;
+  }
 
   /** Starts watching `element`; answers the function that stops it. */
   watch(element: Element, onNear: () => void): () => void {
@@ -23,6 +40,7 @@ export class NearView {
    * The others are left to an observer.
    */
   settle(root: HTMLElement | null, followingEnd: boolean): void {
+    if (this.queue.length > 0) this.schedule();
     if (this.pending.size === 0) return;
     const entries = [...this.pending];
     this.pending.clear();
@@ -47,7 +65,8 @@ export class NearView {
 
   /** Every element watched is near now (before printing). */
   releaseAll(): void {
-    const all = [...this.pending.values(), ...this.observed.values()];
+    const all = [...this.queue, ...this.pending.values(), ...this.observed.values()];
+    this.queue.length = 0;
     this.pending.clear();
     this.observed.clear();
     this.observer?.disconnect();
@@ -56,10 +75,25 @@ export class NearView {
 
   /** Stops the observer; the elements it watched wait for the next `settle`. */
   disconnect(): void {
+    if (this.frame !== null) cancelAnimationFrame(this.frame);
+    this.frame = null;
     this.observer?.disconnect();
     this.observer = null;
     for (const [element, onNear] of this.observed) this.pending.set(element, onNear);
     this.observed.clear();
+  }
+
+  private schedule(): void {
+    if (this.frame !== null || this.queue.length === 0) return;
+    this.frame = requestAnimationFrame(() => {
+      this.frame = null;
+      const started = performance.now();
+      do {
+        const onNear = this.queue.shift();
+        if (onNear) this.run(onNear);
+      } while (this.queue.length > 0 && performance.now() - started < this.budgetMs);
+      this.schedule();
+    });
   }
 
   private observerFor(root: HTMLElement): IntersectionObserver {
@@ -73,8 +107,9 @@ export class NearView {
           const onNear = this.observed.get(change.target);
           this.observed.delete(change.target);
           observer.unobserve(change.target);
-          onNear?.();
+          if (onNear) this.queue.push(onNear);
         }
+        this.schedule();
       },
       { root, rootMargin: "100% 0px" },
     );
