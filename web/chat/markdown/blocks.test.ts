@@ -123,4 +123,13 @@ describe("BlockSplitter", () => {
     expect(splitter.split("outro\n\ntexto", true)).toEqual(splitBlocks("outro\n\ntexto", true));
     expect(splitter.split("um\n\ndois", false)).toEqual(splitBlocks("um\n\ndois", false));
   });
+
+  it("gives what splitBlocks gives when the stream ends at any length", () => {
+    for (let at = 0; at <= reply.length; at += 5) {
+      const splitter = new BlockSplitter();
+      const text = reply.slice(0, at);
+      splitter.split(text, true);
+      expect(splitter.split(text, false)).toEqual(splitBlocks(text, false));
+    }
+  });
 });

@@ -186,7 +186,6 @@ export function splitBlocks(text: string, streaming: boolean): Block[] {
  */
 export class BlockSplitter {
   private text = "";
-  private streaming = false;
   private blocks: Block[] = [];
   private resume: Resume | null = null;
 
@@ -194,19 +193,14 @@ export class BlockSplitter {
     const resume = this.resume;
     const blocks: Block[] = [];
     let offset = 0;
-    if (
-      resume !== null &&
-      streaming === this.streaming &&
-      text.length >= resume.offset &&
-      text.startsWith(this.text.slice(0, resume.offset))
-    ) {
+    // The end of a stream changes only what reaches the end of the text, never what lies before a blank line.
+    if (resume !== null && text.length >= resume.offset && text.startsWith(this.text.slice(0, resume.offset))) {
       for (let k = 0; k < resume.count; k++) blocks.push(this.blocks[k] as Block);
       offset = resume.offset;
     }
     const later = splitInto(text, offset, streaming, blocks);
     this.resume = later ?? (offset > 0 ? resume : null);
     this.text = text;
-    this.streaming = streaming;
     this.blocks = blocks;
     return blocks;
   }
