@@ -8,9 +8,17 @@ import { useLayoutEffect, useState, type ReactNode } from "react";
 import { flushSync } from "react-dom";
 import { createRoot, type Root } from "react-dom/client";
 import ReactMarkdown from "react-markdown";
+import rehypeHighlight from "rehype-highlight";
+import rehypeKatex from "rehype-katex";
+import remarkGfm from "remark-gfm";
+import remarkMath from "remark-math";
 import { MarkdownView, useChatStore, type Message } from "../../../web/chat";
 import { ChatStreamController } from "../../../web/chat/chatStreamController";
 import type { ChatTransport } from "../../../web/chat/chatTransport";
+import { headingParts, quoteLines, splitBlocks } from "../../../web/chat/markdown/blocks";
+import { parseListTree, type ListNode } from "../../../web/chat/markdown/listTree";
+import { renderInline } from "../../../web/chat/markdown/renderInline";
+import { parseTable } from "../../../web/chat/markdown/tables";
 
 type StreamOptions = {
   mode: "ours" | "ours-remount" | "baseline";
@@ -127,6 +135,46 @@ function BaselineThread() {
 
 // ---------------------------------------------------------------------------------------------------------------
 
+/** Every block split and its inline text parsed, as MarkdownBlock does before React renders it. */
+function parseOnly(text: string): number {
+  let count = 0;
+  const inline = (line: string) => {
+    const node = renderInline(line);
+    count += Array.isArray(node) ? node.length : 1;
+  };
+  const list = (node: ListNode) => {
+    for (const item of node.items) {
+      inline(item.text.join(" "));
+      item.children.forEach(list);
+    }
+  };
+  for (const block of splitBlocks(text, false)) {
+    switch (block.kind) {
+      case "paragraph":
+        block.source.split("\n").forEach(inline);
+        break;
+      case "quote":
+        quoteLines(block.source).forEach(inline);
+        break;
+      case "heading":
+        inline(headingParts(block.source).text);
+        break;
+      case "list":
+        parseListTree(block.source.split("\n")).forEach(list);
+        break;
+      case "table": {
+        const table = parseTable(block.source);
+        table.header?.forEach(inline);
+        table.rows.forEach((row) => row.forEach(inline));
+        break;
+      }
+      default:
+        count++;
+    }
+  }
+  return count;
+}
+
 const container = document.getElementById("root")!;
 let root: Root | null = null;
 
@@ -190,11 +238,40 @@ window.chatBench = {
     const md = new MarkdownIt();
     const ours: number[] = [];
     const theirs: number[] = [];
+    const oursParse: number[] = [];
+    const theirsParse: number[] = [];
+    const peer: number[] = [];
     for (let pass = 0; pass < passes; pass++) {
+      // The parse alone: our block split and inline pass (to elements, without React rendering them), against
+      // markdown-it's block and inline tokens.
+      let start = performance.now();
+      const parsed = parseOnly(corpus);
+      oursParse.push(performance.now() - start);
+      start = performance.now();
+      const tokens = md.parse(corpus, {});
+      theirsParse.push(performance.now() - start);
+      if (parsed === 0 || tokens.length === 0) throw new Error("uma das análises devolveu nada");
+
+      // The peer stack into the DOM: it has no cache, every pass typesets and highlights again.
+      const peerHost = document.createElement("div");
+      document.body.append(peerHost);
+      const peerView = createRoot(peerHost);
+      start = performance.now();
+      flushSync(() =>
+        peerView.render(
+          <ReactMarkdown remarkPlugins={[remarkGfm, remarkMath]} rehypePlugins={[rehypeKatex, rehypeHighlight]}>
+            {corpus}
+          </ReactMarkdown>,
+        ),
+      );
+      peer.push(performance.now() - start);
+      peerView.unmount();
+      peerHost.remove();
+
       const host = document.createElement("div");
       document.body.append(host);
       const view = createRoot(host);
-      let start = performance.now();
+      start = performance.now();
       flushSync(() => view.render(<MarkdownView text={corpus} />));
       ours.push(performance.now() - start);
       view.unmount();
@@ -209,6 +286,9 @@ window.chatBench = {
     return [
       { label: "MarkdownView into the DOM", passesMs: ours },
       { label: "markdown-it to a string", passesMs: theirs },
+      { label: "our block and inline parse", passesMs: oursParse },
+      { label: "markdown-it parse", passesMs: theirsParse },
+      { label: "peer stack into the DOM", passesMs: peer },
     ];
   },
 };
