@@ -13,7 +13,6 @@ import { FeedbackButtons } from "./FeedbackButtons";
 import { ImageGenerationPlaceholder } from "./ImageGenerationPlaceholder";
 import { MessageAttachments } from "./MessageAttachments";
 import { canvasOffered, formatGenerationTime, hasImagePart, isImageOnly, messageClock, shownText } from "./messageText";
-import { bodyEstimate } from "./bodyEstimate";
 import { ReaderView } from "./ReaderView";
 import { SourcesPill } from "./SourcesPill";
 import { WaitingIndicator } from "./WaitingIndicator";
@@ -190,7 +189,7 @@ function AssistantMessage({
     else body = <WaitingIndicator label={thinkingLabel} />;
   } else if (!imageOnly) {
     body = (
-      <div className="vn-bubble-assistant" style={streaming ? undefined : { containIntrinsicSize: bodyEstimate(text) }}>
+      <div className="vn-bubble-assistant">
         <MarkdownView text={text} streaming={streaming} />
         {streaming ? <span className="vn-cursor" aria-hidden="true" /> : null}
       </div>
