@@ -54,7 +54,7 @@ try {
         .map((l) => l.toFixed(1))
         .join(" ")} on ${cpus().length} cores: the machine is shared)`,
   );
-  const [ours, theirs, oursParse, theirsParse, peer] = results;
+  const [ours, theirs, oursParse, theirsParse, peer, katexAlone, highlightAlone] = results;
   const repeated = (series) => median(series.passesMs.slice(1));
   const line = (label, which, ms) =>
     console.log(`  ${label.padEnd(28)} ${which.padEnd(10)} ${ms.toFixed(1).padStart(7)} ms ${rate(ms)}`);
@@ -64,6 +64,10 @@ try {
   line(theirs.label, "repeated", repeated(theirs));
   line(oursParse.label, "repeated", repeated(oursParse));
   line(theirsParse.label, "repeated", repeated(theirsParse));
+  console.log(
+    `  where a first pass goes: KaTeX alone on every formula ${katexAlone.passesMs[0].toFixed(1)} ms, ` +
+      `highlight.js alone on every code block ${highlightAlone.passesMs[0].toFixed(1)} ms (the peer stack runs both too)`,
+  );
   const times = (a, b) => `${(a / b).toFixed(2)}×`;
   console.log(
     `  speed, ours over the peer stack (peer time / ours): first pass ${times(median(peer.passesMs), ours.passesMs[0])}, ` +

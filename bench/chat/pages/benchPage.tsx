@@ -15,7 +15,11 @@ import remarkMath from "remark-math";
 import { MarkdownView, useChatStore, type Message } from "../../../web/chat";
 import { ChatStreamController } from "../../../web/chat/chatStreamController";
 import type { ChatTransport } from "../../../web/chat/chatTransport";
-import { headingParts, quoteLines, splitBlocks } from "../../../web/chat/markdown/blocks";
+import { fenceParts, headingParts, mathBlockFormula, quoteLines, splitBlocks } from "../../../web/chat/markdown/blocks";
+import { highlightLanguage } from "../../../web/chat/markdown/codeLanguages";
+import { katex } from "../../../web/chat/markdown/katex-preguicoso";
+import { findMathSpans } from "../../../web/chat/markdown/mathSpans";
+import { realcarHtml } from "../../../web/chat/markdown/realce-preguicoso";
 import { parseListTree, type ListNode } from "../../../web/chat/markdown/listTree";
 import { renderInline } from "../../../web/chat/markdown/renderInline";
 import { parseTable } from "../../../web/chat/markdown/tables";
@@ -134,6 +138,27 @@ function BaselineThread() {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
+
+/** Where a first pass goes: KaTeX on every formula of the corpus and highlight.js on every code block, alone. */
+function libraryTime(text: string): { katexMs: number; highlightMs: number } {
+  const formulas: Array<[string, boolean]> = [];
+  const code: Array<[string, string]> = [];
+  for (const block of splitBlocks(text, false)) {
+    if (block.kind === "math") formulas.push([mathBlockFormula(block.source), true]);
+    else if (block.kind === "fence") {
+      const { lang, code: body } = fenceParts(block.source);
+      const language = highlightLanguage(lang);
+      if (language !== null) code.push([body, language]);
+    } else for (const span of findMathSpans(block.source)) formulas.push([span.tex, span.bloco]);
+  }
+  let start = performance.now();
+  for (const [tex, displayMode] of formulas)
+    katex.renderToString(tex, { throwOnError: false, output: "htmlAndMathml", displayMode });
+  const katexMs = performance.now() - start;
+  start = performance.now();
+  for (const [body, language] of code) realcarHtml(body, language);
+  return { katexMs, highlightMs: performance.now() - start };
+}
 
 /** Every block split and its inline text parsed, as MarkdownBlock does before React renders it. */
 function parseOnly(text: string): number {
@@ -283,12 +308,15 @@ window.chatBench = {
       if (html.length === 0) throw new Error("markdown-it devolveu nada");
       await nextFrame();
     }
+    const { katexMs, highlightMs } = libraryTime(corpus);
     return [
       { label: "MarkdownView into the DOM", passesMs: ours },
       { label: "markdown-it to a string", passesMs: theirs },
       { label: "our block and inline parse", passesMs: oursParse },
       { label: "markdown-it parse", passesMs: theirsParse },
       { label: "peer stack into the DOM", passesMs: peer },
+      { label: "KaTeX on every formula", passesMs: [katexMs] },
+      { label: "highlight.js on every block", passesMs: [highlightMs] },
     ];
   },
 };
