@@ -9,6 +9,7 @@
 // The first pass of MarkdownView typesets and highlights everything; later passes find formulas and code in its
 // caches, as re-rendering a conversation does.
 
+import { cpus, loadavg } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { launchChromium } from "../../tests/e2e/browser/lib/chromium.mjs";
@@ -48,20 +49,36 @@ try {
   await page.close();
 
   console.log(
-    `Rendering a corpus of ${(bytes / 1024).toFixed(0)} KiB, ${passes} passes (median of the repeated passes)`,
+    `Rendering a corpus of ${(bytes / 1024).toFixed(0)} KiB, ${passes} passes (median of the repeated passes; ` +
+      `load average ${loadavg()
+        .map((l) => l.toFixed(1))
+        .join(" ")} on ${cpus().length} cores: the machine is shared)`,
   );
-  const [ours, theirs] = results;
+  const [ours, theirs, oursParse, theirsParse, peer, katexAlone, highlightAlone] = results;
+  const repeated = (series) => median(series.passesMs.slice(1));
+  const line = (label, which, ms) =>
+    console.log(`  ${label.padEnd(28)} ${which.padEnd(10)} ${ms.toFixed(1).padStart(7)} ms ${rate(ms)}`);
+  line(ours.label, "first pass", ours.passesMs[0]);
+  line(ours.label, "repeated", repeated(ours));
+  line(peer.label, "every pass", median(peer.passesMs));
+  line(theirs.label, "repeated", repeated(theirs));
+  line(oursParse.label, "repeated", repeated(oursParse));
+  line(theirsParse.label, "repeated", repeated(theirsParse));
   console.log(
-    `  ${ours.label.padEnd(28)} first pass ${ours.passesMs[0].toFixed(1).padStart(7)} ms ${rate(ours.passesMs[0])}`,
+    `  where a first pass goes: KaTeX alone on every formula ${katexAlone.passesMs[0].toFixed(1)} ms, ` +
+      `highlight.js alone on every code block ${highlightAlone.passesMs[0].toFixed(1)} ms (the peer stack runs both too)`,
   );
-  const oursRepeat = median(ours.passesMs.slice(1));
-  const theirsRepeat = median(theirs.passesMs.slice(1));
-  console.log(`  ${ours.label.padEnd(28)} repeated   ${oursRepeat.toFixed(1).padStart(7)} ms ${rate(oursRepeat)}`);
+  const times = (a, b) => `${(a / b).toFixed(2)}×`;
   console.log(
-    `  ${theirs.label.padEnd(28)} repeated   ${theirsRepeat.toFixed(1).padStart(7)} ms ${rate(theirsRepeat)}`,
+    `  speed, ours over the peer stack (peer time / ours): first pass ${times(median(peer.passesMs), ours.passesMs[0])}, ` +
+      `repeated ${times(median(peer.passesMs), repeated(ours))}`,
   );
   console.log(
-    `  ratio of time, MarkdownView / markdown-it: first pass ${(ours.passesMs[0] / theirsRepeat).toFixed(1)}×, repeated ${(oursRepeat / theirsRepeat).toFixed(1)}×`,
+    `  speed of the parse, ours over markdown-it's parse: ${times(repeated(theirsParse), repeated(oursParse))}`,
+  );
+  console.log(
+    `  ratio of time, MarkdownView / markdown-it to a string: first pass ${(ours.passesMs[0] / repeated(theirs)).toFixed(1)}×, ` +
+      `repeated ${(repeated(ours) / repeated(theirs)).toFixed(1)}×`,
   );
 } finally {
   await browser.close();

@@ -6,6 +6,7 @@
 //
 //   node bench/chat/threadScroll.mjs [--messages 300] [--reply-kib 100] [--runs 5] [--delta 256] [--interval 8] [--step 600]
 
+import { cpus, loadavg } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { launchChromium } from "../../tests/e2e/browser/lib/chromium.mjs";
@@ -78,6 +79,12 @@ async function heapMiB(cdp) {
   return usedSize / (1024 * 1024);
 }
 
+const scrollFigures = (scrolled) => ({
+  scrollLongestMs: scrolled.longestFrameMs,
+  scrollMeanMs: scrolled.wallMs / Math.max(1, scrolled.frames),
+  scrolledPx: scrolled.scrolledPx,
+});
+
 async function measure(mode) {
   const page = await browser.context.newPage();
   try {
@@ -97,6 +104,10 @@ async function measure(mode) {
       throw new Error(`${mode}: only ${opened.shown} of ${messages.length} messages shown`);
     const heapOpen = await heapMiB(cdp);
     const scrolled = await page.evaluate((step) => window.threadBench.scroll(step), stepPx);
+    // The peer stack re-renders every formula of the reply on every delta: minutes for one run, so it is not
+    // streamed; its columns of the stream are empty.
+    if (mode === "peer")
+      return { firstPaintMs: opened.firstPaintMs, heapOpenMiB: heapOpen, ...scrollFigures(scrolled) };
     const before = await taskMs();
     const streamed = await page.evaluate((options) => window.threadBench.stream(options), {
       text: reply,
@@ -108,9 +119,7 @@ async function measure(mode) {
     return {
       firstPaintMs: opened.firstPaintMs,
       heapOpenMiB: heapOpen,
-      scrollLongestMs: scrolled.longestFrameMs,
-      scrollMeanMs: scrolled.wallMs / Math.max(1, scrolled.frames),
-      scrolledPx: scrolled.scrolledPx,
+      ...scrollFigures(scrolled),
       streamLongestMs: streamed.longestWhileStreamingMs,
       finishingFrameMs: streamed.finishingFrameMs,
       streamTaskMs,
@@ -147,29 +156,47 @@ try {
     `A thread of ${messages.length} messages (${threadKib.toFixed(0)} KiB of Markdown with math, code and tables), ` +
       `scrolled ${stepPx} px per frame; then a ${(Buffer.byteLength(reply) / 1024).toFixed(0)} KiB reply streamed at its end ` +
       `in pieces of ${deltaChars} characters every ${intervalMs} ms. Median of ${runs} runs, a fresh page each ` +
-      `(Chromium ${browser.context.browser()?.version() ?? ""}).`,
+      `(Chromium ${browser.context.browser()?.version() ?? ""}; load average ${loadavg()
+        .map((l) => l.toFixed(1))
+        .join(" ")} on ${cpus().length} cores: the machine is shared).`,
   );
-  const results = { ours: [], baseline: [] };
+  const results = { ours: [], baseline: [], peer: [] };
+  const orders = [
+    ["ours", "baseline", "peer"],
+    ["peer", "ours", "baseline"],
+    ["baseline", "peer", "ours"],
+  ];
   for (let run = 0; run < runs; run++) {
-    // The order alternates, so that neither side always runs on a warmer browser.
-    for (const mode of run % 2 === 0 ? ["ours", "baseline"] : ["baseline", "ours"])
-      results[mode].push(await measure(mode));
+    // The order turns, so that no side always runs on a warmer browser.
+    for (const mode of orders[run % orders.length]) results[mode].push(await measure(mode));
   }
   const scrolled = median(results.ours.map((result) => result.scrolledPx));
   console.log(
-    `\nThe thread is ${scrolled.toFixed(0)} px high in ours, ${median(results.baseline.map((r) => r.scrolledPx)).toFixed(0)} px in the baseline.`,
+    `\nThe thread is ${scrolled.toFixed(0)} px high in ours, ${median(results.baseline.map((r) => r.scrolledPx)).toFixed(0)} px in the minimal list, ${median(results.peer.map((r) => r.scrolledPx)).toFixed(0)} px with the peer stack.`,
   );
   console.log(
-    `\n${"".padEnd(36)} ${"MessageList".padStart(12)} ${"react-markdown".padStart(15)} ${"ours / baseline".padStart(16)}`,
+    "The minimal list: react-markdown alone. The peer stack: react-markdown with remark-gfm, remark-math, rehype-katex\n" +
+      "and rehype-highlight, memoised per message.",
+  );
+  console.log(
+    `\n${"".padEnd(36)} ${"MessageList".padStart(12)} ${"minimal".padStart(10)} ${"peer stack".padStart(11)} ${"/ minimal".padStart(10)} ${"/ peer".padStart(8)}`,
   );
   for (const [label, key, unit] of figures) {
     const ours = median(results.ours.map((result) => result[key]));
-    const theirs = median(results.baseline.map((result) => result[key]));
-    const shown = (value) => `${value.toFixed(unit === "MiB" ? 1 : 0)} ${unit}`;
+    const minimal = median(results.baseline.map((result) => result[key]));
+    const peer = median(results.peer.map((result) => result[key] ?? Number.NaN));
+    const shown = (value) => (Number.isNaN(value) ? "—" : `${value.toFixed(unit === "MiB" ? 1 : 0)} ${unit}`);
+    const ratio = (value) => (Number.isNaN(value) ? "—" : `${value.toFixed(2)}×`);
     console.log(
-      `${label.padEnd(36)} ${shown(ours).padStart(12)} ${shown(theirs).padStart(15)} ${`${(ours / theirs).toFixed(2)}×`.padStart(16)}`,
+      `${label.padEnd(36)} ${shown(ours).padStart(12)} ${shown(minimal).padStart(10)} ${shown(peer).padStart(11)} ` +
+        `${ratio(ours / minimal).padStart(10)} ${ratio(ours / peer).padStart(8)}`,
     );
   }
+  console.log(
+    `\nLoad average at the end: ${loadavg()
+      .map((l) => l.toFixed(1))
+      .join(" ")} on ${cpus().length} cores.`,
+  );
 } finally {
   await browser.close();
   await site.close();

@@ -8,12 +8,16 @@ import { memo, useLayoutEffect, useRef, useState, type ReactNode } from "react";
 import { flushSync } from "react-dom";
 import { createRoot, type Root } from "react-dom/client";
 import ReactMarkdown from "react-markdown";
+import rehypeHighlight from "rehype-highlight";
+import rehypeKatex from "rehype-katex";
+import remarkGfm from "remark-gfm";
+import remarkMath from "remark-math";
 import { MarkdownView, useChatStore, type Message } from "../../web/chat";
 import { ChatStreamController } from "../../web/chat/chatStreamController";
 import type { ChatTransport } from "../../web/chat/chatTransport";
 import { MessageList } from "../../web/chat/messages";
 
-type Mode = "ours" | "baseline";
+type Mode = "ours" | "baseline" | "peer";
 type FrameFigures = { frames: number; longestFrameMs: number; wallMs: number };
 type StreamFigures = FrameFigures & { deltas: number; longestWhileStreamingMs: number; finishingFrameMs: number };
 
@@ -114,8 +118,13 @@ function scriptedTransport(deltas: string[], intervalMs: number): ChatTransport 
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// Baseline: each message through react-markdown, the streamed reply rendered whole on every delta
+// Baseline: each message through react-markdown, the streamed reply rendered whole on every delta; the peer stack
+// adds what peers' chat clients render with (tables, math with KaTeX, highlighted code)
 // ---------------------------------------------------------------------------------------------------------------
+
+const remarkPeer = [remarkGfm, remarkMath];
+const rehypePeer = [rehypeKatex, rehypeHighlight];
+let peerStack = false;
 
 type Shown = { id: string; role: "user" | "assistant"; text: string };
 
@@ -131,7 +140,13 @@ const BaselineMessage = memo(function BaselineMessage({ role, text }: { role: Sh
     <div className="vn-msg vn-msg-assistant">
       <div className="vn-msg-body">
         <div className="vn-bubble-assistant">
-          <ReactMarkdown>{text}</ReactMarkdown>
+          {peerStack ? (
+            <ReactMarkdown remarkPlugins={remarkPeer} rehypePlugins={rehypePeer}>
+              {text}
+            </ReactMarkdown>
+          ) : (
+            <ReactMarkdown>{text}</ReactMarkdown>
+          )}
         </div>
       </div>
     </div>
@@ -207,6 +222,7 @@ window.threadBench = {
   /** Mounts an empty thread, then hands it the conversation; answers the time until the first frame that shows it. */
   async open(chosen, messages) {
     mode = chosen;
+    peerStack = mode === "peer";
     useChatStore.getState().reset();
     mount(mode === "ours" ? <OursThread /> : <BaselineThread />);
     await afterNextPaint();

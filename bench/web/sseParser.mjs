@@ -9,7 +9,7 @@
 
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
-import { tmpdir } from "node:os";
+import { cpus, loadavg, tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { performance } from "node:perf_hooks";
 import { fileURLToPath, pathToFileURL } from "node:url";
@@ -132,40 +132,71 @@ function withPackage(pieces) {
   return { events, chars };
 }
 
-function time(fn, pieces) {
-  fn(pieces); // warm-up
-  const runs = [];
-  let answer;
+/** Both readers in alternating order, round by round, so that a loaded machine slows both alike. */
+function timeBoth(pieces) {
+  withOurs(pieces); // warm-up
+  withPackage(pieces);
+  const ours = [];
+  const theirs = [];
+  const ratios = [];
+  let answers;
   for (let i = 0; i < rounds; i++) {
-    const start = performance.now();
-    answer = fn(pieces);
-    runs.push(performance.now() - start);
+    const pair = [];
+    for (const fn of i % 2 === 0 ? [withOurs, withPackage] : [withPackage, withOurs]) {
+      const start = performance.now();
+      const answer = fn(pieces);
+      pair[fn === withOurs ? 0 : 1] = { ms: performance.now() - start, answer };
+    }
+    ours.push(pair[0].ms);
+    theirs.push(pair[1].ms);
+    ratios.push(pair[1].ms / pair[0].ms);
+    answers = [pair[0].answer, pair[1].answer];
   }
-  runs.sort((a, b) => a - b);
-  return { ms: runs[Math.floor(runs.length / 2)], answer };
+  return { ours: median(ours), theirs: median(theirs), ratio: median(ratios), answers };
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
 }
 
 console.log(
-  `Event-stream readers on ${mib} MiB streams in pieces of 1 to 4,096 characters (median of ${rounds} rounds, Node ${process.version})`,
+  `Event-stream readers on ${mib} MiB streams in pieces of 1 to 4,096 characters (median of ${rounds} rounds, ` +
+    `the two readers alternating, Node ${process.version}; load average ${loadavg()
+      .map((l) => l.toFixed(1))
+      .join(" ")} on ${cpus().length} cores)`,
 );
+function report(name, pieces, bytes) {
+  const { ours, theirs, ratio, answers } = timeBoth(pieces);
+  if (answers[0].events !== answers[1].events || answers[0].chars !== answers[1].chars) {
+    throw new Error(
+      `the readers disagree on the ${name} stream: ${JSON.stringify(answers[0])} vs ${JSON.stringify(answers[1])}`,
+    );
+  }
+  const rate = (ms) => `${(bytes / 1e6 / (ms / 1000)).toFixed(0).padStart(5)} MB/s`;
+  console.log(`\n${name} (${(bytes / 1048576).toFixed(1)} MiB, ${answers[0].events} events)`);
+  console.log(`  SseParser           ${ours.toFixed(1).padStart(8)} ms ${rate(ours)}`);
+  console.log(`  eventsource-parser  ${theirs.toFixed(1).padStart(8)} ms ${rate(theirs)}`);
+  console.log(`  ratio of time, eventsource-parser / SseParser (median of the rounds' ratios): ${ratio.toFixed(2)}×`);
+}
+
 for (const [name, newline] of [
   ["LF", "\n"],
   ["CRLF", "\r\n"],
 ]) {
   const rnd = random(1234);
   const text = chatStream(mib * 1024 * 1024, newline, rnd);
-  const pieces = cut(text, rnd);
-  const bytes = Buffer.byteLength(text);
-  const ours = time(withOurs, pieces);
-  const theirs = time(withPackage, pieces);
-  if (ours.answer.events !== theirs.answer.events || ours.answer.chars !== theirs.answer.chars) {
-    throw new Error(
-      `the readers disagree on the ${name} stream: ${JSON.stringify(ours.answer)} vs ${JSON.stringify(theirs.answer)}`,
-    );
-  }
-  const rate = (ms) => `${(bytes / 1e6 / (ms / 1000)).toFixed(0).padStart(5)} MB/s`;
-  console.log(`\n${name} line endings (${(bytes / 1048576).toFixed(1)} MiB, ${ours.answer.events} events)`);
-  console.log(`  SseParser           ${ours.ms.toFixed(1).padStart(8)} ms ${rate(ours.ms)}`);
-  console.log(`  eventsource-parser  ${theirs.ms.toFixed(1).padStart(8)} ms ${rate(theirs.ms)}`);
-  console.log(`  ratio of time, eventsource-parser / SseParser: ${(theirs.ms / ours.ms).toFixed(2)}×`);
+  report(`${name} line endings`, cut(text, rnd), Buffer.byteLength(text));
+}
+
+// The bad inputs: one event of 256 KiB in pieces of one character, and 64 MiB without a line break in 64 KiB reads.
+{
+  const payload = JSON.stringify({ type: "delta", text: "ação 😀 ".repeat(32 * 1024) });
+  const text = `data: ${payload}\r\n\r\n`;
+  report("one event in 1-character pieces", Array.from(text), Buffer.byteLength(text));
+}
+{
+  const read = "x".repeat(64 * 1024);
+  const pieces = ["data: ", ...Array.from({ length: 1024 }, () => read), "\n\n"];
+  report("64 MiB without a line break, 64 KiB pieces", pieces, 64 * 1024 * 1024 + 8);
 }

@@ -8,9 +8,21 @@ import { useLayoutEffect, useState, type ReactNode } from "react";
 import { flushSync } from "react-dom";
 import { createRoot, type Root } from "react-dom/client";
 import ReactMarkdown from "react-markdown";
+import rehypeHighlight from "rehype-highlight";
+import rehypeKatex from "rehype-katex";
+import remarkGfm from "remark-gfm";
+import remarkMath from "remark-math";
 import { MarkdownView, useChatStore, type Message } from "../../../web/chat";
 import { ChatStreamController } from "../../../web/chat/chatStreamController";
 import type { ChatTransport } from "../../../web/chat/chatTransport";
+import { fenceParts, headingParts, mathBlockFormula, quoteLines, splitBlocks } from "../../../web/chat/markdown/blocks";
+import { highlightLanguage } from "../../../web/chat/markdown/codeLanguages";
+import { katex } from "../../../web/chat/markdown/katex-preguicoso";
+import { findMathSpans } from "../../../web/chat/markdown/mathSpans";
+import { realcarHtml } from "../../../web/chat/markdown/realce-preguicoso";
+import { parseListTree, type ListNode } from "../../../web/chat/markdown/listTree";
+import { renderInline } from "../../../web/chat/markdown/renderInline";
+import { parseTable } from "../../../web/chat/markdown/tables";
 
 type StreamOptions = {
   mode: "ours" | "ours-remount" | "baseline";
@@ -127,6 +139,67 @@ function BaselineThread() {
 
 // ---------------------------------------------------------------------------------------------------------------
 
+/** Where a first pass goes: KaTeX on every formula of the corpus and highlight.js on every code block, alone. */
+function libraryTime(text: string): { katexMs: number; highlightMs: number } {
+  const formulas: Array<[string, boolean]> = [];
+  const code: Array<[string, string]> = [];
+  for (const block of splitBlocks(text, false)) {
+    if (block.kind === "math") formulas.push([mathBlockFormula(block.source), true]);
+    else if (block.kind === "fence") {
+      const { lang, code: body } = fenceParts(block.source);
+      const language = highlightLanguage(lang);
+      if (language !== null) code.push([body, language]);
+    } else for (const span of findMathSpans(block.source)) formulas.push([span.tex, span.bloco]);
+  }
+  let start = performance.now();
+  for (const [tex, displayMode] of formulas)
+    katex.renderToString(tex, { throwOnError: false, output: "htmlAndMathml", displayMode });
+  const katexMs = performance.now() - start;
+  start = performance.now();
+  for (const [body, language] of code) realcarHtml(body, language);
+  return { katexMs, highlightMs: performance.now() - start };
+}
+
+/** Every block split and its inline text parsed, as MarkdownBlock does before React renders it. */
+function parseOnly(text: string): number {
+  let count = 0;
+  const inline = (line: string) => {
+    const node = renderInline(line);
+    count += Array.isArray(node) ? node.length : 1;
+  };
+  const list = (node: ListNode) => {
+    for (const item of node.items) {
+      inline(item.text.join(" "));
+      item.children.forEach(list);
+    }
+  };
+  for (const block of splitBlocks(text, false)) {
+    switch (block.kind) {
+      case "paragraph":
+        block.source.split("\n").forEach(inline);
+        break;
+      case "quote":
+        quoteLines(block.source).forEach(inline);
+        break;
+      case "heading":
+        inline(headingParts(block.source).text);
+        break;
+      case "list":
+        parseListTree(block.source.split("\n")).forEach(list);
+        break;
+      case "table": {
+        const table = parseTable(block.source);
+        table.header?.forEach(inline);
+        table.rows.forEach((row) => row.forEach(inline));
+        break;
+      }
+      default:
+        count++;
+    }
+  }
+  return count;
+}
+
 const container = document.getElementById("root")!;
 let root: Root | null = null;
 
@@ -190,11 +263,40 @@ window.chatBench = {
     const md = new MarkdownIt();
     const ours: number[] = [];
     const theirs: number[] = [];
+    const oursParse: number[] = [];
+    const theirsParse: number[] = [];
+    const peer: number[] = [];
     for (let pass = 0; pass < passes; pass++) {
+      // The parse alone: our block split and inline pass (to elements, without React rendering them), against
+      // markdown-it's block and inline tokens.
+      let start = performance.now();
+      const parsed = parseOnly(corpus);
+      oursParse.push(performance.now() - start);
+      start = performance.now();
+      const tokens = md.parse(corpus, {});
+      theirsParse.push(performance.now() - start);
+      if (parsed === 0 || tokens.length === 0) throw new Error("uma das análises devolveu nada");
+
+      // The peer stack into the DOM: it has no cache, every pass typesets and highlights again.
+      const peerHost = document.createElement("div");
+      document.body.append(peerHost);
+      const peerView = createRoot(peerHost);
+      start = performance.now();
+      flushSync(() =>
+        peerView.render(
+          <ReactMarkdown remarkPlugins={[remarkGfm, remarkMath]} rehypePlugins={[rehypeKatex, rehypeHighlight]}>
+            {corpus}
+          </ReactMarkdown>,
+        ),
+      );
+      peer.push(performance.now() - start);
+      peerView.unmount();
+      peerHost.remove();
+
       const host = document.createElement("div");
       document.body.append(host);
       const view = createRoot(host);
-      let start = performance.now();
+      start = performance.now();
       flushSync(() => view.render(<MarkdownView text={corpus} />));
       ours.push(performance.now() - start);
       view.unmount();
@@ -206,9 +308,15 @@ window.chatBench = {
       if (html.length === 0) throw new Error("markdown-it devolveu nada");
       await nextFrame();
     }
+    const { katexMs, highlightMs } = libraryTime(corpus);
     return [
       { label: "MarkdownView into the DOM", passesMs: ours },
       { label: "markdown-it to a string", passesMs: theirs },
+      { label: "our block and inline parse", passesMs: oursParse },
+      { label: "markdown-it parse", passesMs: theirsParse },
+      { label: "peer stack into the DOM", passesMs: peer },
+      { label: "KaTeX on every formula", passesMs: [katexMs] },
+      { label: "highlight.js on every block", passesMs: [highlightMs] },
     ];
   },
 };

@@ -1,5 +1,5 @@
-import { memo, useMemo } from "react";
-import { splitBlocks } from "./blocks";
+import { memo, useMemo, useState } from "react";
+import { BlockSplitter } from "./blocks";
 import { MarkdownBlock } from "./MarkdownBlock";
 import { splitReasoning } from "./reasoningSection";
 
@@ -11,7 +11,9 @@ export type MarkdownViewProps = { text: string; streaming?: boolean };
 /** The one renderer of model text. Nothing in the text is ever inserted as HTML. */
 export const MarkdownView = memo(function MarkdownView({ text, streaming = false }: MarkdownViewProps) {
   const { reasoning, closed, answer } = useMemo(() => splitReasoning(text), [text]);
-  const blocks = useMemo(() => splitBlocks(answer, streaming), [answer, streaming]);
+  // A streamed reply grows by a delta at a time: the blocks before its last blank line are kept, not split again.
+  const [splitter] = useState(() => new BlockSplitter());
+  const blocks = useMemo(() => splitter.split(answer, streaming), [splitter, answer, streaming]);
   const thinking = !closed && streaming;
   return (
     <>

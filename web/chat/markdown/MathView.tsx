@@ -1,14 +1,20 @@
-import { memo } from "react";
+import { memo, useContext } from "react";
 import { katexLibrary } from "./katexLibrary";
 import { useLazyLibrary } from "./lazyLibrary";
-import { typesetMath } from "./typesetMath";
+import { TypesetContext } from "./typesetContext";
+import { typesetMath, typesetMathCached } from "./typesetMath";
 
 export type MathViewProps = { tex: string; bloco?: boolean; aEscrever?: boolean };
 
-/** One formula, typeset by KaTeX once it is loaded; raw while it loads, while it is being written, or on failure. */
+/**
+ * One formula, typeset by KaTeX once it is loaded; raw while it loads, while it is being written, on failure, and
+ * in a message far from the view until it nears it.
+ */
 export const MathView = memo(function MathView({ tex, bloco = false, aEscrever = false }: MathViewProps) {
   const katex = useLazyLibrary(katexLibrary, true);
-  const html = katex && !aEscrever ? typesetMath(katex, tex, bloco) : null;
+  const now = useContext(TypesetContext);
+  const html =
+    katex && !aEscrever ? (now ? typesetMath(katex, tex, bloco) : (typesetMathCached(tex, bloco) ?? null)) : null;
   const className = bloco ? "vn-math vn-math-bloco" : "vn-math";
   if (html === null) {
     return (

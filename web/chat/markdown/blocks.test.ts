@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { fenceParts, headingParts, mathBlockFormula, splitBlocks } from "./blocks";
+import { BlockSplitter, fenceParts, headingParts, mathBlockFormula, splitBlocks } from "./blocks";
 import { splitReasoning } from "./reasoningSection";
 
 const kinds = (text: string, streaming = false) =>
@@ -91,5 +91,45 @@ describe("splitReasoning", () => {
     ["only at the very start", " <think>x</think>", { reasoning: null, closed: false, answer: " <think>x</think>" }],
   ])("%s", (_name, text, expected) => {
     expect(splitReasoning(text)).toEqual(expected);
+  });
+});
+
+describe("BlockSplitter", () => {
+  // Every construct, with blank lines inside fences, open math and lists, so that resuming is tried everywhere.
+  const reply = [
+    "Seja a soma\n\n$$\nx^2 +\n\ny\n$$\n\n$$\n\\sum_i i\n$$\n",
+    "```py\nx = 1\n\n\ny = 2\n```\n\n- um\n  continua\n\n- dois\n\n> citação\n> mais\n\n",
+    "| a | b |\n|---|---|\n| 1 | 2 |\n\n# Título\n\ntexto $a$ e\n---\n\r\n\r\nfim\r\r\n\n```\nsem fecho\n\n",
+  ].join("");
+
+  it("gives what splitBlocks gives at every length of a growing text, streaming and not", () => {
+    for (const streaming of [true, false]) {
+      for (const step of [1, 3, 17]) {
+        const splitter = new BlockSplitter();
+        for (let at = 0; at <= reply.length; at += step) {
+          const text = reply.slice(0, at);
+          expect(splitter.split(text, streaming)).toEqual(splitBlocks(text, streaming));
+        }
+      }
+    }
+  });
+
+  it("keeps the blocks before the last blank line and splits anew a text that does not extend the last", () => {
+    const splitter = new BlockSplitter();
+    const first = splitter.split("um\n\ndois\n\ntrês", true);
+    const second = splitter.split("um\n\ndois\n\ntrês e mais", true);
+    expect(second[0]).toBe(first[0]);
+    expect(second[1]).toBe(first[1]);
+    expect(splitter.split("outro\n\ntexto", true)).toEqual(splitBlocks("outro\n\ntexto", true));
+    expect(splitter.split("um\n\ndois", false)).toEqual(splitBlocks("um\n\ndois", false));
+  });
+
+  it("gives what splitBlocks gives when the stream ends at any length", () => {
+    for (let at = 0; at <= reply.length; at += 5) {
+      const splitter = new BlockSplitter();
+      const text = reply.slice(0, at);
+      splitter.split(text, true);
+      expect(splitter.split(text, false)).toEqual(splitBlocks(text, false));
+    }
   });
 });

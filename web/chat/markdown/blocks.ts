@@ -94,9 +94,25 @@ function detached(piece: string): string {
   return JSON.parse(JSON.stringify(piece)) as string;
 }
 
-export function splitBlocks(text: string, streaming: boolean): Block[] {
-  const lines = text.split(/\r\n|\r|\n/);
-  const blocks: Block[] = [];
+/** Where a later, longer text may be split again: after a blank line the splitter stood on, with what came before. */
+type Resume = { offset: number; count: number };
+
+/** Splits `text` from `offset` into `blocks`; answers the last place where splitting may resume. */
+function splitInto(text: string, offset: number, streaming: boolean, blocks: Block[]): Resume | null {
+  const lines: string[] = [];
+  const starts: number[] = [];
+  const lineEnd = /\r\n|\r|\n/g;
+  lineEnd.lastIndex = offset;
+  let from = offset;
+  for (let match = lineEnd.exec(text); match !== null; match = lineEnd.exec(text)) {
+    lines.push(text.slice(from, match.index));
+    starts.push(from);
+    from = match.index + match[0].length;
+  }
+  lines.push(text.slice(from));
+  starts.push(from);
+
+  let resume: Resume | null = null;
   const take = (kind: BlockKind, from: number, to: number, mat?: MathState) => {
     const block: Block = { kind, source: detached(lines.slice(from, to).join("\n")) };
     if (mat) block.mat = mat;
@@ -145,6 +161,9 @@ export function splitBlocks(text: string, streaming: boolean): Block[] {
         runWhile(i, (next) => tableLine.test(next)),
       );
     } else if (isBlank(line)) {
+      // Every rule stops at a blank line without looking past it, so what comes before a blank line that is not
+      // the text's last (which may still grow) does not depend on what follows it.
+      if (i + 1 < lines.length) resume = { offset: starts[i + 1] ?? text.length, count: blocks.length };
       i++;
     } else {
       let to = i + 1;
@@ -152,7 +171,39 @@ export function splitBlocks(text: string, streaming: boolean): Block[] {
       i = take("paragraph", i, to);
     }
   }
+  return resume;
+}
+
+export function splitBlocks(text: string, streaming: boolean): Block[] {
+  const blocks: Block[] = [];
+  splitInto(text, 0, streaming, blocks);
   return blocks;
+}
+
+/**
+ * `splitBlocks` for a text that grows, as a streamed reply does: when the new text begins with the last one up to
+ * its last blank line, the blocks before that line are kept (the same objects) and only the rest is split again.
+ */
+export class BlockSplitter {
+  private text = "";
+  private blocks: Block[] = [];
+  private resume: Resume | null = null;
+
+  split(text: string, streaming: boolean): Block[] {
+    const resume = this.resume;
+    const blocks: Block[] = [];
+    let offset = 0;
+    // The end of a stream changes only what reaches the end of the text, never what lies before a blank line.
+    if (resume !== null && text.length >= resume.offset && text.startsWith(this.text.slice(0, resume.offset))) {
+      for (let k = 0; k < resume.count; k++) blocks.push(this.blocks[k] as Block);
+      offset = resume.offset;
+    }
+    const later = splitInto(text, offset, streaming, blocks);
+    this.resume = later ?? (offset > 0 ? resume : null);
+    this.text = text;
+    this.blocks = blocks;
+    return blocks;
+  }
 }
 
 /** The formula of a display-math block's source, delimiters removed. */

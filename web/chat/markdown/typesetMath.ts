@@ -22,9 +22,18 @@ function options(displayMode: boolean): KatexOptions {
   };
 }
 
+function keyOf(tex: string, bloco: boolean): string {
+  return (bloco ? "B" : "I") + tex;
+}
+
+/** The cached answer of `typesetMath`, or undefined when the formula was not typeset yet. */
+export function typesetMathCached(tex: string, bloco: boolean): string | null | undefined {
+  return typeset.get(keyOf(tex, bloco));
+}
+
 /** KaTeX's HTML for the formula, or null when it cannot be typeset; both are cached. */
 export function typesetMath(library: Katex, tex: string, bloco: boolean): string | null {
-  return typeset.getOrCompute((bloco ? "B" : "I") + tex, () => {
+  return typeset.getOrCompute(keyOf(tex, bloco), () => {
     try {
       return library.renderToString(tex, options(bloco));
     } catch {

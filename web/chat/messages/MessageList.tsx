@@ -1,10 +1,13 @@
 import { ArrowDown } from "lucide-react";
-import { useRef } from "react";
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
+import { flushSync } from "react-dom";
 import type { Message } from "../records";
 import { useChatStore } from "../store/useChatStore";
 import type { ExportDocHandler } from "./documentFormats";
 import type { FeedbackHandler } from "./feedback";
 import { ReplyKeys } from "./replyKeys";
+import { NearView } from "./nearView";
+import { NearViewContext } from "./NearViewContext";
 import { ThreadMessage } from "./ThreadMessage";
 import { useScrollFollow } from "./useScrollFollow";
 
@@ -38,7 +41,27 @@ export function MessageList({
   const conversationId = useChatStore((state) => state.conversationId);
   const busy = useChatStore((state) => state.streamingId !== null || state.pending);
   const error = useChatStore((state) => state.error);
-  const { ref: scrollerRef, logRef, atBottom, scrollToBottom } = useScrollFollow();
+  const { ref: followRef, logRef, atBottom, scrollToBottom } = useScrollFollow();
+  const scroller = useRef<HTMLDivElement | null>(null);
+  const scrollerRef = useCallback(
+    (element: HTMLDivElement | null) => {
+      scroller.current = element;
+      followRef(element);
+    },
+    [followRef],
+  );
+  const [nearView] = useState(() => new NearView({ run: (onNear) => flushSync(onNear) }));
+  useLayoutEffect(() => () => nearView.disconnect(), [nearView]);
+  // After every commit: the messages mounted by it learn before the paint whether they are near the view.
+  useLayoutEffect(() => {
+    nearView.settle(scroller.current, atBottom);
+  });
+  // A printed thread shows every formula and every highlighted block.
+  useEffect(() => {
+    const printAll = () => flushSync(() => nearView.releaseAll());
+    window.addEventListener("beforeprint", printAll);
+    return () => window.removeEventListener("beforeprint", printAll);
+  }, [nearView]);
   const last = messages.at(-1);
   const verifiable = last?.role === "assistant" && !busy ? last.id : null;
   const keys = useRef<ReplyKeys>(null);
@@ -65,7 +88,7 @@ export function MessageList({
   return (
     <div ref={scrollerRef} className="vn-thread">
       <div ref={logRef} className="vn-thread-inner" role="log" aria-live="polite" aria-atomic="false">
-        {entries}
+        <NearViewContext value={nearView}>{entries}</NearViewContext>
         {error ? (
           <div className="vn-error" role="alert">
             {error}

@@ -35,6 +35,8 @@ export type MessageViewProps = {
   onVerify?: () => void;
   onOpenCanvas?: (text: string, title: string) => void;
   onFeedback?: FeedbackHandler;
+  /** Given the message's element, to tell when it nears the view. */
+  watchNear?: (element: HTMLDivElement | null) => () => void;
 };
 
 const imageGenerationLabel = /mirelle|criar a tua imagem/i;
@@ -115,7 +117,7 @@ function UserMessage({
 }
 
 /** One message of the thread, or the reply being written. */
-export const MessageView = memo(function MessageView(props: MessageViewProps) {
+export const MessageView = memo(function MessageView({ watchNear, ...props }: MessageViewProps) {
   const { message, streaming = false, streamingText, streamingCitations } = props;
   const source = streamingText ?? message.text;
   const { text, doc } = useMemo(() => shownText(source), [source]);
@@ -128,7 +130,7 @@ export const MessageView = memo(function MessageView(props: MessageViewProps) {
   const taskId = workTaskId(message);
   if (taskId !== null) {
     return (
-      <div className="vn-msg vn-msg-assistant group" id={elementId}>
+      <div className="vn-msg vn-msg-assistant group" id={elementId} ref={watchNear}>
         <div className="vn-msg-body">
           <WorkTaskFallback id={taskId} fallback={text} />
         </div>
@@ -144,6 +146,7 @@ export const MessageView = memo(function MessageView(props: MessageViewProps) {
       streaming={streaming}
       citations={streamingCitations ?? citationParts(message.content)}
       elementId={elementId}
+      watchNear={watchNear}
     />
   );
 });
@@ -172,6 +175,7 @@ function AssistantMessage({
   onVerify,
   onOpenCanvas,
   onFeedback,
+  watchNear,
 }: AssistantProps) {
   const withImage = hasImagePart(message.content);
   const imageOnly = isImageOnly(message.content, text);
@@ -203,6 +207,7 @@ function AssistantMessage({
     <div
       className={streaming ? "vn-msg vn-msg-assistant vn-streaming group" : "vn-msg vn-msg-assistant group"}
       id={elementId}
+      ref={watchNear}
       {...region}
     >
       <div className="vn-msg-body">

@@ -1,12 +1,14 @@
 import { useMemo } from "react";
 import type { Message } from "../records";
+import { TypesetContext } from "../markdown/typesetContext";
 import { useStreamingReply } from "../store/useStreamingReply";
 import { MessageView, type MessageViewProps } from "./MessageView";
 import { ModelStartupNotice } from "./ModelStartupNotice";
+import { useNearView } from "./useNearView";
 
 export type ThreadMessageProps = Omit<
   MessageViewProps,
-  "message" | "streamingText" | "streamingCitations" | "streaming" | "thinkingLabel" | "thinkingSlot"
+  "message" | "streamingText" | "streamingCitations" | "streaming" | "thinkingLabel" | "thinkingSlot" | "watchNear"
 > & {
   /** The message shown; none while its reply is still being written. */
   message?: Message;
@@ -39,22 +41,33 @@ const placeholder: Message = {
 export function ThreadMessage({ message, pendingLabel, onResponderJa, ...handlers }: ThreadMessageProps) {
   const streaming = message === undefined;
   const live = useStreamingReply(streaming);
+  // Formulas and code of a message far from the view are typeset as it nears it; the reply being written is near.
+  const { near, watch } = useNearView(streaming);
   const tool = live?.tool ?? null;
   const arranque = live?.arranque ?? null;
   const slot = useMemo(
     () => (arranque && !tool ? <ModelStartupNotice estado={arranque} onResponderJa={onResponderJa} /> : undefined),
     [arranque, tool, onResponderJa],
   );
-  if (!streaming) return <MessageView message={message} {...handlers} />;
+  if (!streaming) {
+    return (
+      <TypesetContext value={near}>
+        <MessageView message={message} watchNear={watch} {...handlers} />
+      </TypesetContext>
+    );
+  }
   const label = tool ? `A consultar ${tool}` : (live?.status ?? pendingLabel ?? null);
   return (
-    <MessageView
-      message={placeholder}
-      streamingText={live?.text ?? ""}
-      streamingCitations={live?.citations}
-      streaming
-      thinkingLabel={label}
-      thinkingSlot={slot}
-    />
+    <TypesetContext value={near}>
+      <MessageView
+        message={placeholder}
+        watchNear={watch}
+        streamingText={live?.text ?? ""}
+        streamingCitations={live?.citations}
+        streaming
+        thinkingLabel={label}
+        thinkingSlot={slot}
+      />
+    </TypesetContext>
   );
 }

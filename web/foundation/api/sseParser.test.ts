@@ -102,3 +102,58 @@ describe("SseParser memory", () => {
     expect((parser as unknown as { buffer: string }).buffer).toBe("data: par");
   });
 });
+
+describe("SseParser large and split input", () => {
+  it("reads one event split into one-character pieces", () => {
+    const payload = JSON.stringify({ type: "delta", text: "ação 😀 ".repeat(5_000) });
+    const events = all(Array.from(`event: delta\r\ndata: ${payload}\r\n\r\n`));
+    expect(events).toEqual([{ data: payload, event: "delta" }]);
+  });
+
+  it("keeps 64 MiB without a line break whole and scans each piece once", () => {
+    const piece = "x".repeat(64 * 1024);
+    const parser = new SseParser();
+    expect(parser.push("data: ")).toEqual([]);
+    for (let i = 0; i < 1024; i++) expect(parser.push(piece)).toEqual([]);
+    const [event] = parser.push("\n\n");
+    expect(event?.data.length).toBe(64 * 1024 * 1024);
+    expect(event?.data.startsWith("xxx")).toBe(true);
+    expect((parser as unknown as { buffer: string }).buffer).toBe("");
+  });
+
+  // eventsource-parser names an id only on the event that set it, so the ids are left out of the comparison.
+  it("gives the same events as eventsource-parser on random cuts of a mixed stream", async () => {
+    const { createParser } = await import("eventsource-parser");
+    let seed = 7;
+    const rnd = (): number => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
+    const endings = ["\n", "\r\n", "\r"];
+    let stream = "";
+    for (let i = 0; i < 400; i++) {
+      const nl = endings[i % 3] ?? "\n";
+      if (i % 7 === 0) stream += `: ping${nl}`;
+      if (i % 5 === 0) stream += `id: ${String(i)}${nl}`;
+      if (i % 4 === 0) stream += `event: e${String(i % 3)}${nl}`;
+      stream += `data: {"i":${String(i)},"t":"a\\u00e7\u00e3o"}${nl}`;
+      if (i % 6 === 0) stream += `data:second${nl}retry: 5${nl}`;
+      stream += nl;
+    }
+    for (let round = 0; round < 20; round++) {
+      const theirs: SseEvent[] = [];
+      const reference = createParser({
+        onEvent: (e) => {
+          const event: SseEvent = { data: e.data };
+          if (e.event !== undefined) event.event = e.event;
+          theirs.push(event);
+        },
+      });
+      const pieces: string[] = [];
+      for (let at = 0; at < stream.length;) {
+        const size = 1 + Math.floor(rnd() * 40);
+        pieces.push(stream.slice(at, at + size));
+        at += size;
+      }
+      for (const piece of pieces) reference.feed(piece);
+      expect(all(pieces).map(({ data, event }) => (event === undefined ? { data } : { data, event }))).toEqual(theirs);
+    }
+  });
+});
