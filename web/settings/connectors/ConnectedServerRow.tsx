@@ -11,10 +11,8 @@ export type ConnectedServerRowProps = {
   ocupado: boolean;
   ferramentas: readonly ConnectorTool[] | undefined;
   painelAberto: boolean;
-  menuAberto: boolean;
   onPainel: () => void;
   onFecharPainel: () => void;
-  onMenu: (aberto: boolean) => void;
   onInterruptor: (ligado: boolean) => void;
   onTestar: () => void;
   onRetirar: () => void;
@@ -27,10 +25,8 @@ export function ConnectedServerRow({
   ocupado,
   ferramentas,
   painelAberto,
-  menuAberto,
   onPainel,
   onFecharPainel,
-  onMenu,
   onInterruptor,
   onTestar,
   onRetirar,
@@ -57,7 +53,7 @@ export function ConnectedServerRow({
 
   // Escape inside the row closes its open tools panel, and only that.
   const onKeyDown = (event: KeyboardEvent<HTMLLIElement>) => {
-    if (event.key !== "Escape" || !painelAberto || menuAberto) return;
+    if (event.key !== "Escape" || !painelAberto) return;
     event.preventDefault();
     event.stopPropagation();
     onFecharPainel();
@@ -84,14 +80,7 @@ export function ConnectedServerRow({
           />
           <span />
         </label>
-        <ConnectorMenu
-          titulo={titulo}
-          aberto={menuAberto}
-          onAbrir={() => onMenu(true)}
-          onFechar={() => onMenu(false)}
-          onTestar={onTestar}
-          onRetirar={onRetirar}
-        />
+        <ConnectorMenu titulo={titulo} onTestar={onTestar} onRetirar={onRetirar} />
       </div>
       {painelAberto ? (
         <div className="vn-lig-tools">

@@ -83,10 +83,8 @@ export function ConnectorGallery({ plataforma }: { plataforma: ConnectorPlatform
                 ocupado={gallery.busy === server.id}
                 ferramentas={Object.hasOwn(gallery.tools, server.id) ? gallery.tools[server.id] : undefined}
                 painelAberto={gallery.panel === server.id}
-                menuAberto={gallery.menu === server.id}
                 onPainel={() => gallery.togglePanel(server.id)}
                 onFecharPainel={gallery.closePanel}
-                onMenu={(aberto) => gallery.setMenu(aberto ? server.id : null)}
                 onInterruptor={(ligado) => void gallery.setEnabled(server.id, ligado)}
                 onTestar={() => void gallery.test(server.id)}
                 onRetirar={() => void gallery.remove(server)}

@@ -40,8 +40,6 @@ export type ConnectorGalleryState = {
   panel: string | null;
   togglePanel: (id: string) => void;
   closePanel: () => void;
-  menu: string | null;
-  setMenu: (id: string | null) => void;
   setEnabled: (id: string, enabled: boolean) => Promise<void>;
   test: (id: string) => Promise<void>;
   remove: (server: McpServer) => Promise<void>;
@@ -68,7 +66,6 @@ export function useConnectorGallery(plataforma: ConnectorPlatform): ConnectorGal
   const [customOpen, setCustomOpen] = useState(false);
   const [tools, setTools] = useState<Record<string, readonly ConnectorTool[]>>({});
   const [panel, setPanel] = useState<string | null>(null);
-  const [menu, setMenu] = useState<string | null>(null);
 
   const alive = useRef(true);
   useEffect(() => {
@@ -152,7 +149,6 @@ export function useConnectorGallery(plataforma: ConnectorPlatform): ConnectorGal
 
   const test = async (id: string) => {
     setBusy(id);
-    setMenu(null);
     let answer: unknown;
     try {
       const response = await pedir(serverPath(id, "/test"), { method: "POST" });
@@ -185,7 +181,6 @@ export function useConnectorGallery(plataforma: ConnectorPlatform): ConnectorGal
   };
 
   const remove = async (server: McpServer) => {
-    setMenu(null);
     setBusy(server.id);
     try {
       const response = await pedir(serverPath(server.id), { method: "DELETE" });
@@ -273,8 +268,6 @@ export function useConnectorGallery(plataforma: ConnectorPlatform): ConnectorGal
     panel,
     togglePanel,
     closePanel: () => setPanel(null),
-    menu,
-    setMenu,
     setEnabled,
     test,
     remove,

@@ -1,6 +1,6 @@
 import { Check, Copy, Download, Pencil, Share2 } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
-import { toast, useOptionalPlatform } from "../../foundation";
+import { MenuItem, toast, useMenu, useOptionalPlatform } from "../../foundation";
 import type { TaskViewApi } from "./taskViewApi";
 import { exportFormats, resultTexts } from "./viewTexts";
 
@@ -26,9 +26,8 @@ async function writeClipboard(copyText: ((text: string) => Promise<void>) | unde
 export function ResultActions({ taskId, resultado, conversationId, pedido, onEditar, api }: ResultActionsProps) {
   const platform = useOptionalPlatform();
   const [copied, setCopied] = useState(false);
-  const [menuOpen, setMenuOpen] = useState(false);
   const [sharing, setSharing] = useState(false);
-  const menu = useRef<HTMLDivElement>(null);
+  const menu = useMenu();
   const alive = useRef(true);
   useEffect(() => {
     alive.current = true;
@@ -43,22 +42,6 @@ export function ResultActions({ taskId, resultado, conversationId, pedido, onEdi
     return () => clearTimeout(timer);
   }, [copied]);
 
-  useEffect(() => {
-    if (!menuOpen) return;
-    const onDown = (event: MouseEvent) => {
-      if (!menu.current?.contains(event.target as Node)) setMenuOpen(false);
-    };
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === "Escape") setMenuOpen(false);
-    };
-    document.addEventListener("mousedown", onDown);
-    document.addEventListener("keydown", onKey);
-    return () => {
-      document.removeEventListener("mousedown", onDown);
-      document.removeEventListener("keydown", onKey);
-    };
-  }, [menuOpen]);
-
   const copy = () => {
     writeClipboard(platform?.copyText, resultado).then(
       () => {
@@ -69,7 +52,7 @@ export function ResultActions({ taskId, resultado, conversationId, pedido, onEdi
   };
 
   const exportAs = (formato: string) => {
-    setMenuOpen(false);
+    menu.close();
     const path = `/api/work/tasks/${encodeURIComponent(taskId)}/resultado?formato=${formato}`;
     if (platform) platform.download(path);
     else window.location.assign(path);
@@ -102,22 +85,17 @@ export function ResultActions({ taskId, resultado, conversationId, pedido, onEdi
         {copied ? <Check size={14} aria-hidden="true" /> : <Copy size={14} aria-hidden="true" />}
         {copied ? resultTexts.copied : resultTexts.copy}
       </button>
-      <div className="vn-work-export" ref={menu}>
-        <button
-          type="button"
-          aria-haspopup="menu"
-          aria-expanded={menuOpen}
-          onClick={() => setMenuOpen((open) => !open)}
-        >
+      <div className="vn-work-export">
+        <button {...menu.triggerProps} type="button">
           <Download size={14} aria-hidden="true" />
           {resultTexts.export}
         </button>
-        {menuOpen ? (
-          <div className="vn-menu" role="menu">
+        {menu.open ? (
+          <div {...menu.menuProps} className="vn-popover vn-menu">
             {exportFormats.map(({ formato, rotulo }) => (
-              <button key={formato} type="button" role="menuitem" onClick={() => exportAs(formato)}>
+              <MenuItem key={formato} onClick={() => exportAs(formato)}>
                 {rotulo}
-              </button>
+              </MenuItem>
             ))}
           </div>
         ) : null}
