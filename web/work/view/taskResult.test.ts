@@ -81,7 +81,7 @@ describe("linkSources", () => {
     [
       "links a known number, leaves an unknown one",
       `Preço [1] e [2].\n\n${sources}`,
-      `Preço [\\[1\\]](https://a.pt/x) e [2].\n\n${sources}`,
+      `Preço [[1\\]](https://a.pt/x) e [2].\n\n${sources}`,
     ],
     [
       "leaves a Markdown link or a reference definition alone",
@@ -91,7 +91,7 @@ describe("linkSources", () => {
     [
       "takes a heading of any case and level up to four",
       "Fonte [3].\n#### FONTES\n 3. [C](http://c.pt)",
-      "Fonte [\\[3\\]](http://c.pt).\n#### FONTES\n 3. [C](http://c.pt)",
+      "Fonte [[3\\]](http://c.pt).\n#### FONTES\n 3. [C](http://c.pt)",
     ],
     [
       "five # is no heading",

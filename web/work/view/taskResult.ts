@@ -96,7 +96,8 @@ export function linkSources(text: string): string {
     .join("\n")
     .replace(CITATION, (whole, number: string) => {
       const url = addresses.get(String(Number(number)));
-      return url === undefined ? whole : `[\\[${number}\\]](${url})`;
+      // Only the closing bracket is escaped: here a backslash before "[" opens display math.
+      return url === undefined ? whole : `[[${number}\\]](${url})`;
     });
   return `${body}\n${lines.slice(heading).join("\n")}`;
 }
