@@ -381,3 +381,122 @@ describe("WorkTaskView actions", () => {
     expect(screen.getByRole("button", { name: "Continuar" })).toBeTruthy();
   });
 });
+
+describe("WorkTaskView result", () => {
+  it("shows the answer being written while working, and the final answer in its place once done", async () => {
+    const svc = service({ status: "running", sessionId: "s1" });
+    show(svc.api);
+    await settle();
+    await settle();
+    const stream = svc.streams[0]!;
+    await stream.send(ev(1, "resposta", { id: "r1", desde: 0, texto: "O preço mais " }));
+    await stream.send(ev(2, "resposta", { id: "r1", desde: 13, texto: "baixo é 20 €" }));
+    const draft = screen.getByText("O preço mais baixo é 20 €").closest("[aria-busy]");
+    expect(draft?.textContent).toContain("A escrever…");
+    await stream.send(ev(3, "mensagem", { autor: "agente", final: true, texto: "O preço é 19 €." }));
+    await stream.send(ev(4, "estado", { estado: "done" }));
+    expect(screen.getByText("O preço é 19 €.")).toBeTruthy();
+    expect(screen.queryByText("A escrever…")).toBeNull();
+    expect(document.querySelector("[aria-busy]")).toBeNull();
+  });
+
+  it("links the numbered sources, says what may be missing, and offers the suggested document", async () => {
+    const svc = service({
+      status: "done",
+      sessionId: "s1",
+      result: "A loja A é mais barata [1], a B não [2].\n\n## Fontes\n1. [Loja A](https://a.pt/preco)",
+      verificacao: { lacunas: ["Portes de envio", " ", "Garantia"] },
+      sugestao: "docx",
+    });
+    svc.setSession({ estado: "done" });
+    show(svc.api);
+    await settle();
+    await settle();
+    const link = screen.getByRole("link", { name: "[1]" });
+    expect(link.getAttribute("href")).toBe("https://a.pt/preco");
+    expect(screen.queryByRole("link", { name: "[2]" })).toBeNull();
+    expect(screen.getByText("Pode faltar: Portes de envio; Garantia")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Criar documento Word" }));
+    await settle();
+    expect(svc.work.message).toHaveBeenCalledWith(
+      "s1",
+      expect.objectContaining({ texto: "Cria um documento Word (docx) bem formatado com este resultado." }),
+    );
+  });
+
+  it.each<[string, Raw, Raw[], string, "status" | "alert"]>([
+    [
+      "a partial stop says what was created and drops «nothing created»",
+      { status: "error", error: "Parei: o limite chegou.\nNão foi criado nenhum ficheiro." },
+      [
+        ev(1, "ficheiro", { id: "f1", nome: "a.pdf", mime: "application/pdf" }),
+        ev(2, "ficheiro", { id: "f2", nome: "b.png", mime: "image/png" }),
+      ],
+      "1 imagem e 1 ficheiro criados. O limite chegou.",
+      "status",
+    ],
+    [
+      "a done note with an outcome's text",
+      { status: "done", result: "Feito.", resumo: "imagens_parciais" },
+      [ev(1, "ficheiro", { id: "f1", nome: "a.png", mime: "image/png" })],
+      "1 imagem criada. Algumas imagens não foram criadas.",
+      "status",
+    ],
+    [
+      "an error with nothing made stays an alert",
+      { status: "error", error: "A página não abriu." },
+      [],
+      "A página não abriu.",
+      "alert",
+    ],
+  ])("%s", async (_name, task, events, text, role) => {
+    const svc = service({ sessionId: "s1", ...task });
+    svc.setSession({ estado: task.status });
+    svc.setEvents(events);
+    show(svc.api);
+    await settle();
+    await settle();
+    const note = screen.getAllByRole(role).find((element) => element.textContent === text);
+    expect(note).toBeTruthy();
+    expect(screen.queryByRole("button", { name: "Criar documento Word" })).toBeNull();
+  });
+
+  it.each<[string, Raw, string, string[]]>([
+    [
+      "the result label",
+      { status: "done", result: "Feito.", resultLabel: "Texto tirado de exemplo.pt." },
+      "Conteúdo obtido das páginas — confirma os dados antes de os usar",
+      ["Texto tirado de exemplo.pt."],
+    ],
+    [
+      "the processor",
+      { status: "running", processor: { model: "Modelo X", base: "UE", providers: ["Alfa", "Beta"] } },
+      "As páginas são processadas por Modelo X",
+      [
+        "Podes sair: a tarefa continua na cloud e avisamos-te no fim.",
+        "As páginas desta tarefa são enviadas a Modelo X (UE) · fornecedores: Alfa, Beta · origem dos modelos",
+      ],
+    ],
+    [
+      "working",
+      { status: "running" },
+      "Podes sair: a tarefa continua na cloud",
+      ["Podes sair: a tarefa continua na cloud e avisamos-te no fim."],
+    ],
+  ])("the collapsed note of %s", async (_name, task, summary, body) => {
+    const svc = service({ sessionId: null, ...task });
+    svc.work.events.mockImplementation(() => feed().iterable);
+    const { container } = show(svc.api);
+    await settle();
+    const note = container.querySelector(".vn-work-note");
+    expect(note?.querySelector("summary")?.textContent).toBe(summary);
+    expect([...(note?.querySelectorAll(":scope > p") ?? [])].map((p) => p.textContent)).toEqual(body);
+  });
+
+  it("shows no note once done without a label or a processor", async () => {
+    const svc = service({ status: "done", sessionId: null, result: "Feito." });
+    const { container } = show(svc.api);
+    await settle();
+    expect(container.querySelector(".vn-work-note")).toBeNull();
+  });
+});

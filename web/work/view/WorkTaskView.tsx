@@ -1,7 +1,7 @@
-import { ChevronRight, CircleAlert, Hand, Info, RotateCw, Square } from "lucide-react";
+import { ChevronRight, CircleAlert, Hand, Info, Loader2, RotateCw, Square } from "lucide-react";
 import { useCallback, useContext, useRef, useState } from "react";
 import { MarkdownView } from "../../chat/markdown/MarkdownView";
-import { TransportContext } from "../../foundation";
+import { serverConfig, TransportContext } from "../../foundation";
 import { AuditLog } from "../activity/AuditLog";
 import { ExternalLink } from "../activity/ExternalLink";
 import { Favicon } from "../activity/Favicon";
@@ -20,9 +20,10 @@ import type { ThumbState } from "../live/liveTexts";
 import { ReplayPanel } from "../live/ReplayPanel";
 import { TaskViewer } from "../live/TaskViewer";
 import type { WorkFile } from "../records";
-import { offlineNotice } from "../texts";
+import { documentOffers, offlineNotice } from "../texts";
 import { deriveTaskDisplay, isLoginRequest } from "./deriveTaskDisplay";
 import { ResultActions } from "./ResultActions";
+import { linkSources } from "./taskResult";
 import type { TaskViewApi } from "./taskViewApi";
 import { TaskStatusIcon } from "./TaskStatusIcon";
 import { filesVersion } from "./taskViewState";
@@ -45,6 +46,14 @@ export type WorkTaskViewProps = {
 
 type BodyProps = Omit<WorkTaskViewProps, "id"> & { taskId: string; api: TaskViewApi };
 
+function modelOriginsUrl(): string {
+  try {
+    return new URL("/ia", serverConfig.serverUrl).href;
+  } catch {
+    return "/ia";
+  }
+}
+
 function Elapsed({ inicio, fim }: { inicio: number; fim: number }) {
   const ms = fim - inicio;
   if (ms < 1000) return null;
@@ -58,7 +67,7 @@ function TaskViewBody({ taskId, api, fallback, aoVivo = true, onEditar }: BodyPr
   const [showAll, setShowAll] = useState(false);
   const [lightbox, setLightbox] = useState(false);
   const [fileToOpen, setFileToOpen] = useState<string | null>(null);
-  const [, setCreatedFiles] = useState<WorkFile[]>([]);
+  const [createdFiles, setCreatedFiles] = useState<WorkFile[]>([]);
   const task = state.task;
   const live = aoVivo ? api.workLive : undefined;
   const work = api.work;
@@ -87,7 +96,7 @@ function TaskViewBody({ taskId, api, fallback, aoVivo = true, onEditar }: BodyPr
     );
   }
 
-  const display = deriveTaskDisplay(task, view, state.log.events, state.plan, state.log.liveOutput);
+  const display = deriveTaskDisplay(task, view, state.log.events, state.plan, state.log.liveOutput, createdFiles);
   const sessionId = task.sessionId;
   const { working } = view;
   const busy = state.busy;
@@ -153,7 +162,15 @@ function TaskViewBody({ taskId, api, fallback, aoVivo = true, onEditar }: BodyPr
     ) : null;
   const hasActivity = display.lines.length > 0 || state.plan.length > 0 || sessionId !== null;
   const conversationId = task.conversationId ?? state.session?.conversationId ?? null;
-  const errorShown = display.errorText.trim();
+  const offer = display.format !== null ? documentOffers[display.format] : null;
+  const processor = task.processor;
+  const noteSummary = task.resultLabel
+    ? viewTexts.pagesNote
+    : processor
+      ? viewTexts.processedBy + processor.model
+      : working
+        ? viewTexts.cloudNote
+        : "";
 
   return (
     <div className="vn-work-reply" data-work-task={taskId} data-estado={view.displayState} ref={root}>
@@ -258,8 +275,19 @@ function TaskViewBody({ taskId, api, fallback, aoVivo = true, onEditar }: BodyPr
       {working && browserUsed && !view.shownApproval ? thumb : null}
       {view.resultText ? (
         <div className="vn-work-result">
-          <MarkdownView text={view.resultText} />
+          <MarkdownView text={linkSources(view.resultText)} />
         </div>
+      ) : display.draft !== null ? (
+        <div className="vn-work-result is-rascunho" aria-busy="true">
+          <MarkdownView text={display.draft} />
+          <p className="vn-work-writing" role="status">
+            <Loader2 size={14} className="vn-work-spin" aria-hidden="true" />
+            {viewTexts.writing}
+          </p>
+        </div>
+      ) : null}
+      {!working && display.gaps.length > 0 ? (
+        <p className="vn-work-gaps">{viewTexts.gaps + display.gaps.join("; ")}</p>
       ) : null}
       {display.sources.length > 0 ? (
         <nav className="vn-work-sources" aria-label={viewTexts.sources}>
@@ -285,10 +313,15 @@ function TaskViewBody({ taskId, api, fallback, aoVivo = true, onEditar }: BodyPr
           onFicheiros={setCreatedFiles}
         />
       ) : null}
-      {errorShown ? (
-        <p className={`vn-work-error${display.calm ? " is-calmo" : ""}`} role={display.calm ? "status" : "alert"}>
-          {display.calm ? <Info size={14} aria-hidden="true" /> : <CircleAlert size={14} aria-hidden="true" />}
-          <span>{errorShown}</span>
+      {display.calmNote ? (
+        <p className="vn-work-error is-calmo" role="status">
+          <Info size={14} aria-hidden="true" />
+          <span>{display.calmNote}</span>
+        </p>
+      ) : display.alertText ? (
+        <p className="vn-work-error" role="alert">
+          <CircleAlert size={14} aria-hidden="true" />
+          <span>{display.alertText}</span>
         </p>
       ) : null}
       {state.actionError ? (
@@ -331,6 +364,13 @@ function TaskViewBody({ taskId, api, fallback, aoVivo = true, onEditar }: BodyPr
           </div>
         </details>
       ) : null}
+      {view.followUpsAllowed && view.displayState === "done" && offer && work?.message ? (
+        <div className="vn-work-actions">
+          <button type="button" disabled={busy} onClick={() => void actions.send(offer.pedido)}>
+            {offer.rotulo}
+          </button>
+        </div>
+      ) : null}
       {!working && view.isCurrent && view.resultText ? (
         <ResultActions
           taskId={taskId}
@@ -348,13 +388,24 @@ function TaskViewBody({ taskId, api, fallback, aoVivo = true, onEditar }: BodyPr
           </button>
         </div>
       ) : null}
-      {working ? (
+      {noteSummary ? (
         <details className="vn-work-note">
           <summary>
             <Info size={12} aria-hidden="true" />
-            <span>{viewTexts.cloudNote}</span>
+            <span>{noteSummary}</span>
           </summary>
-          <p>{viewTexts.cloudNoteLong}</p>
+          {task.resultLabel ? <p>{task.resultLabel}</p> : null}
+          {working ? <p>{viewTexts.cloudNoteLong}</p> : null}
+          {processor ? (
+            <p>
+              <span>
+                {viewTexts.sentTo(processor.model, processor.base, processor.providers) + " "}
+                <a href={modelOriginsUrl()} target="_blank" rel="noopener noreferrer">
+                  {viewTexts.modelOrigins}
+                </a>
+              </span>
+            </p>
+          ) : null}
         </details>
       ) : null}
       {viewer !== null && live ? (

@@ -81,6 +81,17 @@ describe("task display helpers", () => {
     expect(fallback.lines).toEqual([{ seq: -1, linha: { icon: "passo", texto: "Abrir o site" } }]);
   });
 
+  it("drops «nothing created» from the step lines once a file exists, and a line left empty", () => {
+    const lines = (raw: unknown[]) => displayOf({ status: "running" }, raw).lines.map((entry) => entry.linha.texto);
+    const steps = [
+      ev(1, "passo", { texto: "Guardei o relatório: não foi criado nenhum ficheiro." }),
+      ev(2, "passo", { texto: "Nenhum ficheiro criado." }),
+    ];
+    expect(lines(steps)).toEqual(["Guardei o relatório: não foi criado nenhum ficheiro.", "Nenhum ficheiro criado."]);
+    const file = ev(3, "ficheiro", { id: "f1", nome: "r.pdf", mime: "application/pdf" });
+    expect(lines([...steps, file])).toEqual(["Guardei o relatório"]);
+  });
+
   it.each<[string, Record<string, unknown>, string, boolean]>([
     ["done", { status: "done", result: "ok" }, "Concluída", false],
     ["an error with a result", { status: "error", result: "metade", error: "Falhou" }, "Parou antes do fim", true],

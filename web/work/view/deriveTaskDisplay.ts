@@ -1,13 +1,24 @@
 // What the task view draws beyond its state: the status label, the step lines, the running tool, the time span,
-// the sources read and the notes, derived on every render from the task, its events and `deriveTaskView`.
+// the sources read, the draft, the gaps and the notes, derived on every render from the task, its events, the file
+// list and `deriveTaskView`.
 
 import type { PlanItem } from "../../code";
 import type { NumberedStepLine } from "../activity/StepLines";
 import { stepLine } from "../activity/stepLine";
-import type { WorkEvent, WorkTask } from "../records";
+import type { WorkEvent, WorkFile, WorkTask } from "../records";
 import { currentPlanStep, isResumeEvent, stripModelDirectives, type PlanStep } from "../taskHelpers";
 import { activeWorkStatuses, taskStatusLabel } from "../taskStatus";
 import type { TaskView } from "./deriveTaskView";
+import type { DocumentFormat } from "../texts";
+import {
+  calmNoteText,
+  deliverableCounts,
+  draftAnswer,
+  dropNothingCreated,
+  resultGaps,
+  suggestedFormat,
+  type DeliverableCounts,
+} from "./taskResult";
 import { viewTexts } from "./viewTexts";
 
 export interface TimeSpan {
@@ -35,12 +46,26 @@ export interface TaskDisplay {
   readonly noBrowser: boolean;
   readonly resumed: boolean;
   readonly calm: boolean;
+  readonly counts: DeliverableCounts;
+  /** The answer being written, while working without a result. */
+  readonly draft: string | null;
+  readonly gaps: readonly string[];
+  /** The document to offer making, when no file was created. */
+  readonly format: DocumentFormat | null;
+  /** The calm status note; else `alertText`, when set, is shown as an alert. */
+  readonly calmNote: string;
+  readonly alertText: string;
 }
 
 const STOP_OUTCOMES: Readonly<Record<string, string>> = {
   limite: "Parou num limite",
   aprovacao_expirada: "A aprovação expirou",
   recusada: "Parada",
+};
+
+const OUTCOME_NOTES: Readonly<Record<string, string>> = {
+  imagens_parciais: "Algumas imagens não foram criadas.",
+  imagens_falharam: "Nenhuma imagem foi criada.",
 };
 
 const MAX_SOURCES = 8;
@@ -109,7 +134,12 @@ export function wasResumed(events: readonly WorkEvent[]): boolean {
 }
 
 /** The step lines: what the task did, without what other parts of the view already show. */
-export function taskStepLines(events: readonly WorkEvent[], view: TaskView, task: WorkTask): NumberedStepLine[] {
+export function taskStepLines(
+  events: readonly WorkEvent[],
+  view: TaskView,
+  task: WorkTask,
+  counts: DeliverableCounts,
+): NumberedStepLine[] {
   const answered = new Set(
     events.filter((event) => event.tipo === "pergunta" && event.resposta !== undefined).map((event) => event.id),
   );
@@ -124,8 +154,10 @@ export function taskStepLines(events: readonly WorkEvent[], view: TaskView, task
     }
     if (event === control && event.estado === "pedido" && view.takeoverAsked) continue;
     const linha = stepLine(event);
-    if (linha === null || linha.texto.trim() === "") continue;
-    lines.push({ seq: event.seq, linha });
+    if (linha === null) continue;
+    const texto = dropNothingCreated(linha.texto, counts);
+    if (texto.trim() === "") continue;
+    lines.push({ seq: event.seq, linha: texto === linha.texto ? linha : { ...linha, texto } });
   }
   if (lines.length > 0) return lines;
   return task.steps.map((texto, index) => ({ seq: -(index + 1), linha: { icon: "passo", texto } }));
@@ -145,6 +177,7 @@ export function deriveTaskDisplay(
   events: readonly WorkEvent[],
   plan: readonly PlanItem[],
   liveOutput: Readonly<Record<string, string>>,
+  createdFiles: readonly WorkFile[] = [],
 ): TaskDisplay {
   let outcome = "";
   if (!view.working) {
@@ -154,8 +187,9 @@ export function deriveTaskDisplay(
       newest(events, (event) => event.tipo === "estado" && event.resumo !== undefined)?.resumo ??
       "";
   }
-  const hasFiles = events.some((event) => event.tipo === "ficheiro");
-  const hasDeliverables = hasFiles || ["ficheiros_prontos", "imagens_parciais", "com_avisos"].includes(outcome);
+  const counts = deliverableCounts(createdFiles, events);
+  const created = counts.images + counts.others > 0;
+  const hasDeliverables = created || ["ficheiros_prontos", "imagens_parciais", "com_avisos"].includes(outcome);
   const partial = !view.working && view.displayState === "error" && (view.resultText !== "" || hasDeliverables);
   const errorText = errorOf(task, view);
   const stopLabel = Object.hasOwn(STOP_OUTCOMES, outcome) ? STOP_OUTCOMES[outcome] : undefined;
@@ -171,7 +205,16 @@ export function deriveTaskDisplay(
       event.tipo === "ferramenta" && event.subagente === undefined && (event.fase === "inicio" || event.fase === "fim"),
   );
   const running = view.working && currentTool?.fase === "inicio";
-  const lines = taskStepLines(events, view, task);
+  const lines = taskStepLines(events, view, task, counts);
+  let doneNote = "";
+  if (!view.working && view.displayState === "done") {
+    const note =
+      task.nota || view.terminal?.nota || (Object.hasOwn(OUTCOME_NOTES, outcome) ? OUTCOME_NOTES[outcome] : "");
+    doneNote = stripModelDirectives(note ?? "");
+  }
+  const calm = partial || stopLabel !== undefined;
+  const noteSource = doneNote || (errorText && calm ? errorText : "");
+  const calmNote = noteSource ? calmNoteText(noteSource, counts, hasDeliverables) : "";
   return {
     statusLabel,
     partial,
@@ -186,6 +229,12 @@ export function deriveTaskDisplay(
     sources: view.resultText ? sourcePages(events) : [],
     noBrowser: task.url === "" && task.screenshot === null && !events.some((event) => event.tipo === "captura"),
     resumed: wasResumed(events),
-    calm: partial || stopLabel !== undefined,
+    calm,
+    counts,
+    draft: view.working && !view.resultText ? draftAnswer(events) : null,
+    gaps: resultGaps(events, task),
+    format: created ? null : suggestedFormat(events, task),
+    calmNote,
+    alertText: calmNote ? "" : dropNothingCreated(errorText, counts).trim(),
   };
 }
