@@ -5,6 +5,7 @@ import { highlightLibrary } from "./highlightLibrary";
 import { parseHighlightHtml, renderHighlight, type HighlightNode } from "./highlightTree";
 import { useLazyLibrary } from "./lazyLibrary";
 import { TypesetContext } from "./typesetContext";
+import { useTypesetTurn } from "./useTypesetTurn";
 
 const highlighted = new BoundedCache<HighlightNode[] | null>(200);
 
@@ -17,16 +18,19 @@ export type HighlightedCodeProps = { code: string; lang: string };
 export const HighlightedCode = memo(function HighlightedCode({ code, lang }: HighlightedCodeProps) {
   const language = highlightLanguage(lang);
   const library = useLazyLibrary(highlightLibrary, language !== null);
-  const now = useContext(TypesetContext);
+  const near = useContext(TypesetContext);
   const key = `${language ?? ""}\u0000${code}`;
+  // Highlighting waits for the block's turn; what was highlighted once is shown at once.
+  const turn = useTypesetTurn(near && language !== null && library !== null && !highlighted.has(key));
   let tree: HighlightNode[] | null = null;
   if (language !== null && library !== null) {
-    tree = now
-      ? highlighted.getOrCompute(key, () => {
-          const html = library.realcarHtml(code, language);
-          return html === null ? null : parseHighlightHtml(html);
-        })
-      : (highlighted.get(key) ?? null);
+    tree =
+      near && turn
+        ? highlighted.getOrCompute(key, () => {
+            const html = library.realcarHtml(code, language);
+            return html === null ? null : parseHighlightHtml(html);
+          })
+        : (highlighted.get(key) ?? null);
   }
   return <code data-linguagem={language ?? (fenceWord(lang) || undefined)}>{tree ? renderHighlight(tree) : code}</code>;
 });

@@ -3,6 +3,7 @@ import { describe, expect, it, vi } from "vitest";
 import { fakePlatform, renderMarkdown } from "../testing/renderMarkdown";
 import { maxListDepth } from "./listTree";
 import { MarkdownView, missingAnswerText } from "./MarkdownView";
+import { TypesetTurnsContext, type TypesetTurns } from "./typesetTurns";
 
 const link = (href: string, label: string) =>
   `<a class="vn-link" href="${href}" target="_blank" rel="noopener noreferrer nofollow">${label}</a>`;
@@ -219,6 +220,63 @@ describe("math", () => {
     await waitFor(() => expect(root.querySelector(".katex")).not.toBeNull());
     expect(root.querySelector("annotation")?.textContent).toBe("\\binom{n}{k}");
     expect(root.querySelector(".katex-html")?.textContent).toContain("C");
+  });
+});
+
+describe("typesetting by turns", () => {
+  /** Turns handed out by the test; answers the pieces waiting and how many were withdrawn. */
+  function manualTurns() {
+    const waiting = new Set<() => void>();
+    let withdrawn = 0;
+    const turns: TypesetTurns = {
+      add: (piece) => {
+        waiting.add(piece);
+        return () => {
+          if (waiting.delete(piece)) withdrawn++;
+        };
+      },
+    };
+    const grantOne = () => {
+      const piece = waiting.values().next().value!;
+      waiting.delete(piece);
+      act(piece);
+    };
+    return { turns, waiting, grantOne, withdrawn: () => withdrawn };
+  }
+  const view = (turns: TypesetTurns, text: string) => (
+    <TypesetTurnsContext value={turns}>
+      <div data-testid="md">
+        <MarkdownView text={text} streaming={false} />
+      </div>
+    </TypesetTurnsContext>
+  );
+
+  it("each formula and code block waits for its own turn; what was typeset once needs none", async () => {
+    const { turns, waiting, grantOne } = manualTurns();
+    const text = "Seja $q_{vez}$ e\n\n$$\nr_{vez}\n$$\n\n```python\nprint('vez')\n```";
+    const first = render(view(turns, text));
+    await waitFor(() => expect(waiting.size).toBe(3));
+    const root = first.getByTestId("md");
+    const done = () => root.querySelectorAll(".katex").length + root.querySelectorAll(".hljs-string").length;
+    expect(done()).toBe(0);
+    grantOne();
+    expect(done()).toBe(1);
+    grantOne();
+    grantOne();
+    expect(root.querySelectorAll(".katex")).toHaveLength(2);
+    expect(root.querySelector(".hljs-string")?.textContent).toBe("'vez'");
+    first.unmount();
+    const again = render(view(manualTurns().turns, text));
+    expect(again.getByTestId("md").querySelectorAll(".katex")).toHaveLength(2);
+    again.unmount();
+  });
+
+  it("a piece unmounted before its turn withdraws it", async () => {
+    const { turns, waiting, withdrawn } = manualTurns();
+    const { unmount } = render(view(turns, "$s_{retirada}$"));
+    await waitFor(() => expect(waiting.size).toBe(1));
+    unmount();
+    expect(withdrawn()).toBe(1);
   });
 });
 

@@ -3,6 +3,7 @@ import { katexLibrary } from "./katexLibrary";
 import { useLazyLibrary } from "./lazyLibrary";
 import { TypesetContext } from "./typesetContext";
 import { typesetMath, typesetMathCached } from "./typesetMath";
+import { useTypesetTurn } from "./useTypesetTurn";
 
 export type MathViewProps = { tex: string; bloco?: boolean; aEscrever?: boolean };
 
@@ -12,9 +13,13 @@ export type MathViewProps = { tex: string; bloco?: boolean; aEscrever?: boolean 
  */
 export const MathView = memo(function MathView({ tex, bloco = false, aEscrever = false }: MathViewProps) {
   const katex = useLazyLibrary(katexLibrary, true);
-  const now = useContext(TypesetContext);
-  const html =
-    katex && !aEscrever ? (now ? typesetMath(katex, tex, bloco) : (typesetMathCached(tex, bloco) ?? null)) : null;
+  const near = useContext(TypesetContext);
+  const ready = katex !== null && !aEscrever;
+  const cached = ready ? typesetMathCached(tex, bloco) : undefined;
+  // Typesetting waits for the formula's turn; what was typeset once is shown at once.
+  const turn = useTypesetTurn(near && ready && cached === undefined);
+  let html: string | null = null;
+  if (ready) html = cached !== undefined ? cached : near && turn ? typesetMath(katex, tex, bloco) : null;
   const className = bloco ? "vn-math vn-math-bloco" : "vn-math";
   if (html === null) {
     return (

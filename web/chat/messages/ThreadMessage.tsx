@@ -1,6 +1,7 @@
 import { useMemo } from "react";
 import type { Message } from "../records";
 import { TypesetContext } from "../markdown/typesetContext";
+import { TypesetTurnsContext } from "../markdown/typesetTurns";
 import { useStreamingReply } from "../store/useStreamingReply";
 import { MessageView, type MessageViewProps } from "./MessageView";
 import { ModelStartupNotice } from "./ModelStartupNotice";
@@ -41,8 +42,9 @@ const placeholder: Message = {
 export function ThreadMessage({ message, pendingLabel, onResponderJa, ...handlers }: ThreadMessageProps) {
   const streaming = message === undefined;
   const live = useStreamingReply(streaming);
-  // Formulas and code of a message far from the view are typeset as it nears it; the reply being written is near.
-  const { near, watch } = useNearView(streaming);
+  // Formulas and code of a message far from the view are typeset once it nears it, piece by piece while the thread
+  // is still; the reply being written is near from the start and typesets at once.
+  const { near, turns, watch } = useNearView(streaming);
   const tool = live?.tool ?? null;
   const arranque = live?.arranque ?? null;
   const slot = useMemo(
@@ -52,22 +54,27 @@ export function ThreadMessage({ message, pendingLabel, onResponderJa, ...handler
   if (!streaming) {
     return (
       <TypesetContext value={near}>
-        <MessageView message={message} watchNear={watch} {...handlers} />
+        <TypesetTurnsContext value={turns}>
+          <MessageView message={message} watchNear={watch} {...handlers} />
+        </TypesetTurnsContext>
       </TypesetContext>
     );
   }
   const label = tool ? `A consultar ${tool}` : (live?.status ?? pendingLabel ?? null);
   return (
+    // The same tree as above, so that the finished reply keeps its view.
     <TypesetContext value={near}>
-      <MessageView
-        message={placeholder}
-        watchNear={watch}
-        streamingText={live?.text ?? ""}
-        streamingCitations={live?.citations}
-        streaming
-        thinkingLabel={label}
-        thinkingSlot={slot}
-      />
+      <TypesetTurnsContext value={turns}>
+        <MessageView
+          message={placeholder}
+          watchNear={watch}
+          streamingText={live?.text ?? ""}
+          streamingCitations={live?.citations}
+          streaming
+          thinkingLabel={label}
+          thinkingSlot={slot}
+        />
+      </TypesetTurnsContext>
     </TypesetContext>
   );
 }

@@ -47,15 +47,15 @@ function thread(offsets: number[]) {
 }
 
 describe("NearView", () => {
-  let frames: FrameRequestCallback[] = [];
-  const nextFrame = () => frames.shift()?.(0);
   beforeEach(() => {
-    frames = [];
     vi.stubGlobal("IntersectionObserver", FakeObserver);
-    vi.stubGlobal("requestAnimationFrame", (callback: FrameRequestCallback) => frames.push(callback));
-    vi.stubGlobal("cancelAnimationFrame", () => (frames = []));
+    vi.stubGlobal("requestIdleCallback", undefined);
+    vi.useFakeTimers();
   });
-  afterEach(() => vi.unstubAllGlobals());
+  afterEach(() => {
+    vi.useRealTimers();
+    vi.unstubAllGlobals();
+  });
 
   it.each<[string, boolean, boolean[]]>([
     // One view's height around the view: 0..100 shown, -100..200 near.
@@ -72,50 +72,55 @@ describe("NearView", () => {
     expect(FakeObserver.last?.targets.size).toBe(2);
   });
 
-  it("tells the others once the observer sees them, once only, and stops for an element no longer watched", () => {
-    const { root, messages } = thread([500, 600]);
-    const told: [number, number] = [0, 0];
+  it("tells the others once the observer sees them and the thread is still, once only, as brought by scrolling", () => {
+    const { root, messages } = thread([500, 600, 700]);
+    const told: Array<[number, boolean]> = [];
     const view = new NearView();
-    view.watch(messages[0]!, () => told[0]++);
-    const stop = view.watch(messages[1]!, () => told[1]++);
+    messages.forEach((element, index) => view.watch(element, (later) => told.push([index, later])));
+    const stop = view.watch(messages[1]!, () => told.push([9, true]));
     view.settle(root, false);
     stop();
     const observer = FakeObserver.last!;
     expect(observer.targets.has(messages[1]!)).toBe(false);
+    root.dispatchEvent(new Event("scroll"));
     observer.enter(messages[0]!);
     observer.enter(messages[0]!);
-    nextFrame();
-    expect(told).toEqual([1, 0]);
-  });
-
-  it("tells what the observer found at least one a frame, within the frame's budget", () => {
-    const { root, messages } = thread([500, 600, 700]);
-    const told: number[] = [];
-    const view = new NearView({ budgetMs: 0 });
-    messages.forEach((element, index) => view.watch(element, () => told.push(index)));
-    view.settle(root, false);
-    messages.forEach((element) => FakeObserver.last?.enter(element));
+    observer.enter(messages[2]!);
+    vi.advanceTimersByTime(100);
+    root.dispatchEvent(new Event("scroll"));
+    vi.advanceTimersByTime(100);
     expect(told).toEqual([]);
-    nextFrame();
-    expect(told).toEqual([0]);
-    nextFrame();
-    nextFrame();
-    expect(told).toEqual([0, 1, 2]);
-    expect(frames).toHaveLength(0);
+    vi.advanceTimersByTime(100);
+    expect(told).toEqual([
+      [0, true],
+      [2, true],
+    ]);
   });
 
-  it("releases every watched element before printing, and re-observes after a disconnect", () => {
-    const { root, messages } = thread([500, 600]);
-    let told = 0;
+  it("releases every element at once before printing, those found by scrolling and their turns too", () => {
+    const { root, messages } = thread([500, 600, 700]);
+    const told: Array<[number, boolean]> = [];
     const view = new NearView();
-    view.watch(messages[0]!, () => told++);
+    view.watch(messages[0]!, (later) => told.push([0, later]));
+    view.watch(messages[1]!, (later) => told.push([1, later]));
     view.settle(root, false);
     view.disconnect();
     view.settle(root, false);
     expect(FakeObserver.last?.targets.has(messages[0]!)).toBe(true);
-    view.watch(messages[1]!, () => told++);
+    root.dispatchEvent(new Event("scroll"));
+    FakeObserver.last?.enter(messages[1]!);
+    view.watch(messages[2]!, (later) => told.push([2, later]));
+    let typeset = false;
+    view.turns.add(() => (typeset = true));
     view.releaseAll();
-    expect(told).toBe(2);
+    expect(told.sort()).toEqual([
+      [0, false],
+      [1, false],
+      [2, false],
+    ]);
+    expect(typeset).toBe(true);
+    vi.runAllTimers();
+    expect(told).toHaveLength(3);
   });
 
   it("counts everything as near without an observer", () => {

@@ -1,35 +1,38 @@
+import { QuietQueue } from "./quietQueue";
+
 export type NearViewOptions = {
-  /** Runs one element's answer; the thread renders it at once, so that the time it takes is counted. */
-  run?: (onNear: () => void) => void;
-  /** How long a frame may spend on the elements the observer found, at least one of them per frame. */
-  budgetMs?: number;
+  /** Runs one piece of work found by scrolling; the thread renders it at once, so that the time it takes is counted. */
+  run?: (piece: () => void) => void;
 };
+
+/** Told once an element is near; `later` when scrolling brought it there, so its typesetting waits for `turns`. */
+export type OnNear = (later: boolean) => void;
 
 /**
  * Tells the thread's messages when they near the visible part of the thread: within one view's height above or
  * below it. Each element is told once; a message that was near stays rendered in full. Those that scrolling
- * brings near are told a few per frame, so that a fast scroll does not typeset a dozen messages in one frame.
+ * brings near are told only once the thread is still, and then each formula and code block waits for its own turn
+ * in `turns`, so that scrolling itself never typesets anything.
  */
 export class NearView {
-  private readonly pending = new Map<Element, () => void>();
-  private readonly observed = new Map<Element, () => void>();
-  private readonly queue: Array<() => void> = [];
+  private readonly pending = new Map<Element, OnNear>();
+  private readonly observed = new Map<Element, OnNear>();
+  private readonly found = new Map<Element, OnNear>();
   private observer: IntersectionObserver | null = null;
   private root: HTMLElement | null = null;
-  private frame: number | null = null;
-  private readonly run: (onNear: () => void) => void;
-  private readonly budgetMs: number;
+  private readonly onScroll = () => this.turns.scrolled();
+  readonly turns: QuietQueue;
 
   constructor(options: NearViewOptions = {}) {
-    this.run = options.run ?? ((onNear) => onNear());
-    this.budgetMs = options.budgetMs ?? 8;
+    this.turns = new QuietQueue({ run: options.run });
   }
 
   /** Starts watching `element`; answers the function that stops it. */
-  watch(element: Element, onNear: () => void): () => void {
+  watch(element: Element, onNear: OnNear): () => void {
     this.pending.set(element, onNear);
     return () => {
       this.pending.delete(element);
+      this.found.delete(element);
       if (this.observed.delete(element)) this.observer?.unobserve(element);
     };
   }
@@ -40,12 +43,12 @@ export class NearView {
    * The others are left to an observer.
    */
   settle(root: HTMLElement | null, followingEnd: boolean): void {
-    if (this.queue.length > 0) this.schedule();
+    if (root !== null && root !== this.root) this.attach(root);
     if (this.pending.size === 0) return;
     const entries = [...this.pending];
     this.pending.clear();
     if (root === null || typeof IntersectionObserver !== "function") {
-      for (const [, onNear] of entries) onNear();
+      for (const [, onNear] of entries) onNear(false);
       return;
     }
     const observer = this.observerFor(root);
@@ -55,7 +58,7 @@ export class NearView {
     for (const [element, onNear] of entries) {
       const box = element.getBoundingClientRect();
       if (box.bottom - shift >= view.top - margin && box.top - shift <= view.bottom + margin) {
-        onNear();
+        onNear(false);
       } else {
         this.observed.set(element, onNear);
         observer.observe(element);
@@ -65,41 +68,40 @@ export class NearView {
 
   /** Every element watched is near now (before printing). */
   releaseAll(): void {
-    const all = [...this.queue, ...this.pending.values(), ...this.observed.values()];
-    this.queue.length = 0;
+    const all = [...this.found.values(), ...this.pending.values(), ...this.observed.values()];
+    this.found.clear();
     this.pending.clear();
     this.observed.clear();
     this.observer?.disconnect();
-    for (const onNear of all) onNear();
+    for (const onNear of all) onNear(false);
+    this.turns.flush();
   }
 
-  /** Stops the observer; the elements it watched wait for the next `settle`. */
+  /** Stops the observer and the turns; the elements it watched or found wait for the next `settle`. */
   disconnect(): void {
-    if (this.frame !== null) cancelAnimationFrame(this.frame);
-    this.frame = null;
+    this.turns.stop();
+    this.root?.removeEventListener("scroll", this.onScroll);
+    this.root = null;
     this.observer?.disconnect();
     this.observer = null;
-    for (const [element, onNear] of this.observed) this.pending.set(element, onNear);
+    for (const [element, onNear] of [...this.observed, ...this.found]) this.pending.set(element, onNear);
     this.observed.clear();
+    this.found.clear();
   }
 
-  private schedule(): void {
-    if (this.frame !== null || this.queue.length === 0) return;
-    this.frame = requestAnimationFrame(() => {
-      this.frame = null;
-      const started = performance.now();
-      do {
-        const onNear = this.queue.shift();
-        if (onNear) this.run(onNear);
-      } while (this.queue.length > 0 && performance.now() - started < this.budgetMs);
-      this.schedule();
-    });
+  /** Scrolls of `root` hold the turns back. */
+  private attach(root: HTMLElement): void {
+    this.observer?.disconnect();
+    this.observer = null;
+    this.root?.removeEventListener("scroll", this.onScroll);
+    this.root = root;
+    root.addEventListener("scroll", this.onScroll, { passive: true });
+    if (this.observed.size > 0) this.observerFor(root);
+    this.turns.start();
   }
 
   private observerFor(root: HTMLElement): IntersectionObserver {
-    if (this.observer !== null && this.root === root) return this.observer;
-    this.observer?.disconnect();
-    this.root = root;
+    if (this.observer !== null) return this.observer;
     const observer = new IntersectionObserver(
       (changes) => {
         for (const change of changes) {
@@ -107,9 +109,13 @@ export class NearView {
           const onNear = this.observed.get(change.target);
           this.observed.delete(change.target);
           observer.unobserve(change.target);
-          if (onNear) this.queue.push(onNear);
+          if (!onNear) continue;
+          const element = change.target;
+          this.found.set(element, onNear);
+          this.turns.add(() => {
+            if (this.found.delete(element)) onNear(true);
+          });
         }
-        this.schedule();
       },
       { root, rootMargin: "100% 0px" },
     );
