@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState } from "react";
 import { failureMessage, jsonOf, type Pedir } from "../settingsData";
+import { PasswordField } from "./PasswordField";
 import { accountTexts } from "./panelTexts";
 
 const minLength = 15;
@@ -113,37 +114,28 @@ export function AccountPanel({
         <p className="vn-settings-label">{hasPassword ? accountTexts.changeLabel : accountTexts.setLabel}</p>
         <div className="vn-settings-pw">
           {hasPassword ? (
-            <input
-              type="password"
-              className="vn-settings-input"
-              placeholder={accountTexts.current}
-              aria-label={accountTexts.current}
+            <PasswordField
+              label={accountTexts.current}
               autoComplete="current-password"
               value={current}
-              onChange={(event) => setCurrent(event.currentTarget.value)}
+              onChange={setCurrent}
             />
           ) : null}
-          <input
-            type="password"
-            className="vn-settings-input"
-            placeholder={accountTexts.newPassword}
-            aria-label={accountTexts.newPassword}
+          <PasswordField
+            label={accountTexts.newPassword}
             autoComplete="new-password"
             minLength={minLength}
             maxLength={maxLength}
             value={next}
-            onChange={(event) => setNext(event.currentTarget.value)}
+            onChange={setNext}
           />
-          <input
-            type="password"
-            className="vn-settings-input"
-            placeholder={accountTexts.repeat}
-            aria-label={accountTexts.repeat}
+          <PasswordField
+            label={accountTexts.repeat}
             autoComplete="new-password"
             minLength={minLength}
             maxLength={maxLength}
             value={repeat}
-            onChange={(event) => setRepeat(event.currentTarget.value)}
+            onChange={setRepeat}
           />
         </div>
         {message ? (
@@ -173,14 +165,11 @@ export function AccountPanel({
         {confirming ? (
           <>
             {hasPassword ? (
-              <input
-                type="password"
-                className="vn-settings-input"
-                placeholder={accountTexts.current}
-                aria-label={accountTexts.current}
+              <PasswordField
+                label={accountTexts.current}
                 autoComplete="current-password"
                 value={deletePassword}
-                onChange={(event) => setDeletePassword(event.currentTarget.value)}
+                onChange={setDeletePassword}
               />
             ) : null}
             <input
