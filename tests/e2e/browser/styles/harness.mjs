@@ -1,6 +1,7 @@
 // Harness of the style check: builds the stylesheet, opens the fixture pages in Debian's Chromium and reads
 // computed styles. Colours are compared as numbers after the page itself has resolved the expected value, because
 // the engine serialises mixed colours differently from plain ones.
+import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, readdirSync, rmSync, mkdirSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -387,4 +388,19 @@ export function shotDir() {
     : join(tmpdir(), "vadivari-style-shots");
   mkdirSync(dir, { recursive: true });
   return dir;
+}
+
+/** The two schemes a page is checked in: light and dark, each with its own tokens. */
+export const SCHEMES = [
+  { theme: "light", scheme: "light" },
+  { theme: "dark", scheme: "dark" },
+];
+
+/** Checks the probes on the page in each scheme, naming the scheme and every failing probe. */
+export async function expectStylesInSchemes(page, probes) {
+  for (const scheme of SCHEMES) {
+    await setState(page, scheme);
+    const failures = await checkProbes(page, probes, tokensFor(scheme.theme, scheme.scheme));
+    assert.deepEqual(failures, [], `${JSON.stringify(scheme)}\n  ${failures.join("\n  ")}`);
+  }
 }

@@ -1,18 +1,13 @@
 // Style check of the local task browser: the floating approval card, the panel and its inline high-risk card,
 // rendered by the real components with the interface's built stylesheet, in both schemes.
 
-import assert from "node:assert/strict";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { checkProbes, launchBrowser, setState, tokensFor } from "../styles/harness.mjs";
+import { expectStylesInSchemes, launchBrowser } from "../styles/harness.mjs";
 import { startTestPage } from "../chat/lib/testPage.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
-const SCHEMES = [
-  { theme: "light", scheme: "light" },
-  { theme: "dark", scheme: "dark" },
-];
 
 let site;
 let browser;
@@ -32,13 +27,7 @@ after(async () => {
   await site?.close();
 });
 
-async function expectStyles(probes) {
-  for (const scheme of SCHEMES) {
-    await setState(page, scheme);
-    const failures = await checkProbes(page, probes, tokensFor(scheme.theme, scheme.scheme));
-    assert.deepEqual(failures, [], `${JSON.stringify(scheme)}\n  ${failures.join("\n  ")}`);
-  }
-}
+const expectStyles = (probes) => expectStylesInSchemes(page, probes);
 
 const floating = "#floating .vn-work-approval-card";
 const inline = "#panel .vn-work-approval-card";

@@ -1,18 +1,13 @@
 // Style check of the task view itself: the status line by state, the stop button, the result's actions and the
 // calm note, computed in Chromium from the interface's built stylesheet, in both schemes.
 
-import assert from "node:assert/strict";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { checkProbes, launchBrowser, setState, tokensFor } from "../styles/harness.mjs";
+import { expectStylesInSchemes, launchBrowser } from "../styles/harness.mjs";
 import { startTestPage } from "../chat/lib/testPage.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
-const SCHEMES = [
-  { theme: "light", scheme: "light" },
-  { theme: "dark", scheme: "dark" },
-];
 
 let site;
 let browser;
@@ -32,13 +27,7 @@ after(async () => {
   await site?.close();
 });
 
-async function expectStyles(probes) {
-  for (const scheme of SCHEMES) {
-    await setState(page, scheme);
-    const failures = await checkProbes(page, probes, tokensFor(scheme.theme, scheme.scheme));
-    assert.deepEqual(failures, [], `${JSON.stringify(scheme)}\n  ${failures.join("\n  ")}`);
-  }
-}
+const expectStyles = (probes) => expectStylesInSchemes(page, probes);
 
 describe("WorkTaskView", () => {
   test("the status line's icon is coloured by state and its label is the foreground at weight 500", async () => {
