@@ -7,57 +7,28 @@ import assert from "node:assert/strict";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { checkProbes, launchBrowser, read, setState, settle, tokensFor } from "../styles/harness.mjs";
-import { startTestPage } from "./lib/testPage.mjs";
+import { expectProbes, expectStylesInSchemes, read, setState, settle } from "../styles/harness.mjs";
+import { flagSet, startStylePage } from "../lib/stylePage.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 const ROUNDED_FONT =
   'ui-rounded,"SF Pro Rounded","SF Pro Display",-apple-system,BlinkMacSystemFont,"Segoe UI",sans-serif';
 const MONO_FONT = 'ui-monospace,SFMono-Regular,Menlo,Monaco,Consolas,"Liberation Mono","Courier New",monospace';
-const SCHEMES = [
-  { theme: "light", scheme: "light" },
-  { theme: "dark", scheme: "dark" },
-];
 
-let site;
-let browser;
-let context;
-const pages = {};
+let style;
 
 before(async () => {
-  site = await startTestPage(join(here, "pages/threadPage.tsx"), { title: "Conversa" });
-  browser = await launchBrowser();
-  context = await browser.newContext({ viewport: { width: 1100, height: 760 } });
+  style = await startStylePage(join(here, "pages/threadPage.tsx"), { title: "Conversa" });
 });
 
 after(async () => {
-  await browser?.close();
-  await site?.close();
+  await style?.close();
 });
 
-async function openView(ctx, view) {
-  const p = await ctx.newPage();
-  await p.goto(`${site.url}/?view=${view}`);
-  await p.waitForFunction(() => window.threadReady === true, null, { timeout: 20_000 });
-  return p;
-}
+const threadReady = flagSet("threadReady");
 
-/** The page of that view, opened once and brought to the front: input to a background tab is throttled. */
-async function page(view = "thread") {
-  pages[view] ??= await openView(context, view);
-  await pages[view].bringToFront();
-  return pages[view];
-}
-
-async function expectProbes(p, state, probes) {
-  await setState(p, state);
-  const failures = await checkProbes(p, probes, tokensFor(state.theme ?? null, state.scheme ?? "light"));
-  assert.deepEqual(failures, [], `${JSON.stringify(state)}\n  ${failures.join("\n  ")}`);
-}
-
-async function expectColours(p, probes, extra = {}) {
-  for (const scheme of SCHEMES) await expectProbes(p, { ...scheme, ...extra }, probes);
-}
+/** The page of that view, opened once and brought to the front. */
+const page = (view = "thread") => style.view(`?view=${view}`, threadReady);
 
 // ===========================================================================
 // Thread and bubbles
@@ -83,7 +54,7 @@ describe("thread", () => {
       { sel: "#msg-assistant", prop: "animation-name", want: "vn-msg-in" },
       { sel: "#msg-assistant", prop: "animation-duration", want: "0.28s" },
     ]);
-    await expectColours(await page(), [
+    await expectStylesInSchemes(await page(), [
       { sel: "#bubble-user", prop: "background-color", want: "--secondary" },
       { sel: "#bubble-user", prop: "border-top-color", want: "--border" },
       { sel: "#answer", prop: "background-color", want: "transparent" },
@@ -142,7 +113,7 @@ describe("thread", () => {
       );
     });
     assert.ok(Math.abs(gap - 16) < 0.5, `gap to the right edge: ${gap}`);
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: "#scroll-down", prop: "background-color", want: "--background" },
       { sel: "#scroll-down", state: "hover", prop: "background-color", want: "--secondary" },
       { sel: "#scroll-down", state: "hover", prop: "color", want: "--foreground" },
@@ -165,7 +136,7 @@ describe("thread", () => {
 describe("messages", () => {
   test("a failed reply, the stopped badge and the missing answer", async () => {
     const p = await page();
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: "#msg-error", prop: "color", want: "--destructive" },
       { sel: "#msg-error", prop: "border-top-color", want: "--destructive 45%" },
       { sel: "#msg-error", prop: "background-color", want: "--destructive 8%" },
@@ -202,7 +173,7 @@ describe("messages", () => {
       { sel: "#assistant-time", state: "focus", on: "#assistant-action", prop: "opacity", want: "1" },
       { sel: "#user-time", state: "focus", on: "#assistant-action", prop: "opacity", want: "0" },
     ]);
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: "#assistant-action", prop: "color", want: "--muted-foreground" },
       { sel: "#assistant-action", state: "hover", prop: "background-color", want: "--secondary" },
       { sel: "#rated", prop: "color", want: "--foreground" },
@@ -225,9 +196,15 @@ describe("messages", () => {
   });
 
   test("on a device that cannot hover every action and time is visible; narrow windows grow the branch buttons", async () => {
-    const touch = await browser.newContext({ viewport: { width: 1100, height: 760 }, hasTouch: true, isMobile: true });
+    const touch = await style.browser.newContext({
+      viewport: { width: 1100, height: 760 },
+      hasTouch: true,
+      isMobile: true,
+    });
     try {
-      const p = await openView(touch, "thread");
+      const p = await touch.newPage();
+      await p.goto(`${style.url}/?view=thread`);
+      await threadReady(p);
       assert.ok(await p.evaluate(() => matchMedia("(hover: none)").matches), "touch emulation missing");
       await expectProbes(p, { width: 1100 }, [
         { sel: "#assistant-action", prop: "opacity", want: "1" },
@@ -253,7 +230,7 @@ describe("messages", () => {
       { sel: "#msg-edit", prop: "animation-iteration-count", want: "2" },
       { sel: "#msg-edit", prop: "border-top-left-radius", want: "16px" },
     ]);
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: "#edit-input", prop: "border-top-color", want: "--ring" },
       { sel: "#edit-input", prop: "background-color", want: "--card" },
       { sel: "#edit-save", prop: "background-color", want: "--primary" },
@@ -287,7 +264,7 @@ describe("waiting indicator", () => {
       { sel: "#wait-dots i:nth-child(3)", prop: "animation-delay", want: "0.4s" },
       { sel: "#wait-dots i", prop: "content", want: '"."', pseudo: "::before" },
     ]);
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: "#wait-core", prop: "background-color", want: "--primary" },
       { sel: "#wait-label", prop: "color", want: "transparent" },
     ]);
@@ -303,11 +280,9 @@ describe("waiting indicator", () => {
       // Transitions stay under the system preference.
       { sel: "#scroll-down", prop: "transition-duration", want: /^0\.12s/ },
     ]);
-    for (const scheme of SCHEMES) {
-      await expectProbes(p, { ...scheme, motion: "reduce" }, [
-        { sel: "#wait-label", prop: "color", want: "--muted-foreground" },
-      ]);
-    }
+    await expectStylesInSchemes(p, [{ sel: "#wait-label", prop: "color", want: "--muted-foreground" }], {
+      motion: "reduce",
+    });
     // The user's own switch stops transitions too, and leaves the gradient (it just stands still).
     await expectProbes(p, { root: { "data-reduce-motion": "true" } }, [
       { sel: "#scroll-down", prop: "transition-duration", want: "0s" },
@@ -319,7 +294,7 @@ describe("waiting indicator", () => {
 
   test("the start-up notice and its offer to answer at once", async () => {
     const p = await page();
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: "#arranque-tempo", prop: "color", want: "--muted-foreground" },
       { sel: "#arranque-troca", prop: "background-color", want: "--muted 55%" },
       { sel: "#arranque-botao", prop: "border-top-color", want: "--primary 45% over --border" },
@@ -370,7 +345,7 @@ describe("rendered Markdown", () => {
       { sel: "#answer .vn-cita", prop: "height", want: 16.8, near: 0.05, pseudo: "::before" },
       { sel: "#answer .vn-del", prop: "text-decoration-line", want: "line-through" },
     ]);
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: "#answer .vn-quote", prop: "border-left-color", want: "--foreground 25% over --border" },
       { sel: "#answer .vn-quote", prop: "color", want: "--muted-foreground" },
       { sel: "#answer .vn-hr", prop: "border-top-color", want: "--border" },
@@ -411,7 +386,7 @@ describe("rendered Markdown", () => {
       { sel: '#answer .vn-task[data-feito="true"] .vn-task-box', prop: "height", want: "8px", pseudo: "::after" },
       { sel: "#answer .vn-task:not([data-feito]) .vn-task-box", prop: "content", want: "none", pseudo: "::after" },
     ]);
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: "#answer ul.vn-list > li", prop: "color", want: "--muted-foreground", pseudo: "::marker" },
       { sel: "#answer .vn-task:not([data-feito]) .vn-task-box", prop: "border-top-color", want: "--muted-foreground" },
       { sel: "#answer .vn-task:not([data-feito]) .vn-task-box", prop: "background-color", want: "transparent" },
@@ -449,7 +424,7 @@ describe("rendered Markdown", () => {
         pseudo: "::before",
       },
     ]);
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: "#answer .vn-think", prop: "background-color", want: "--muted 55%" },
       { sel: "#answer .vn-think", prop: "border-top-color", want: "--border" },
       { sel: "#answer .vn-think-summary", prop: "color", want: "--muted-foreground" },
@@ -468,7 +443,7 @@ describe("rendered Markdown", () => {
       { sel: "#answer .vn-codeblock-head", prop: "justify-content", want: "space-between" },
       { sel: "#answer .vn-codeblock-pre .hljs-comment", prop: "font-style", want: "italic" },
     ]);
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: "#answer .vn-codeblock", prop: "background-color", want: "--muted" },
       { sel: "#answer .vn-codeblock-head", prop: "background-color", want: "--muted 40%" },
       { sel: "#answer .vn-codeblock-head", prop: "border-bottom-color", want: "--border" },
@@ -525,7 +500,7 @@ describe("wide tables and math", () => {
         near: 1,
       },
     ]);
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: "#answer .vn-table th", prop: "background-color", want: "--muted 50%" },
       { sel: "#answer .vn-table th", prop: "color", want: "--muted-foreground" },
       { sel: "#answer .vn-table tbody tr:nth-child(2)", prop: "background-color", want: "--muted 28%" },
@@ -568,7 +543,7 @@ describe("wide tables and math", () => {
     // The label column: at least 5.5rem, at most 36% of the card's inner width.
     const columns = await read(p, `${stacked} td:nth-child(2)`, "grid-template-columns");
     assert.match(columns, /^\d+(\.\d+)?px \d+(\.\d+)?px$/);
-    await expectColours(p, [{ sel: `${stacked} tbody tr`, prop: "background-color", want: "--muted 35%" }], {
+    await expectStylesInSchemes(p, [{ sel: `${stacked} tbody tr`, prop: "background-color", want: "--muted 35%" }], {
       width: 767,
     });
     await setState(p, { width: 1100 });
@@ -599,7 +574,7 @@ describe("wide tables and math", () => {
 
   test("inside a modal the caps of tables and display math blend with the card", async () => {
     const p = await page("modal");
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: "#reader .vn-table-wrap", prop: "--vn-table-cap", want: "--popover", colour: true },
       { sel: "#reader .vn-math-bloco", prop: "--vn-math-cap", want: "--popover", colour: true },
     ]);
@@ -630,7 +605,7 @@ describe("wide tables and math", () => {
       { sel: "#streaming-answer .vn-math-cru", prop: "white-space", want: "pre-wrap" },
       { sel: "#streaming-answer .vn-math-cru", prop: "font-family", want: MONO_FONT, font: true },
     ]);
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: "#answer .katex-error", prop: "text-decoration-color", want: "--destructive" },
       { sel: "#streaming-answer .vn-math-cru", prop: "background-color", want: "--muted" },
       { sel: "#streaming-answer .vn-math-cru", prop: "color", want: "--muted-foreground" },
@@ -661,7 +636,7 @@ describe("attachments and welcome", () => {
       { sel: "#image-preview", state: "focus", prop: "outline-offset", want: "-3px" },
       { sel: "#file-preview .vn-file-info strong", prop: "-webkit-line-clamp", want: "2" },
     ]);
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: "#image-card", prop: "background-color", want: "--card 94% over --primary" },
       { sel: "#image-preview", prop: "background-color", want: "--card 92% over --foreground" },
       { sel: "#image-preview", state: "focus", prop: "outline-color", want: "--primary" },
@@ -691,7 +666,7 @@ describe("attachments and welcome", () => {
       return [inner.top - outer.top, outer.bottom - inner.bottom];
     });
     assert.ok(Math.abs(offsets[0] - offsets[1]) < 1, `margins above and below: ${offsets}`);
-    await expectColours(
+    await expectStylesInSchemes(
       p,
       [
         { sel: "#welcome-subtitle", prop: "color", want: "--muted-foreground" },

@@ -5,33 +5,27 @@ import assert from "node:assert/strict";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { checkProbes, launchBrowser, setState, tokensFor } from "../styles/harness.mjs";
-import { startTestPage } from "../chat/lib/testPage.mjs";
+import { SCHEMES, checkProbes, setState, tokensFor } from "../styles/harness.mjs";
+import { flagSet, startStylePage } from "../lib/stylePage.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
-const SCHEMES = [
-  { theme: "light", scheme: "light" },
-  { theme: "dark", scheme: "dark" },
-];
 
-let site;
-let browser;
+let style;
 let page;
 
 before(async () => {
-  site = await startTestPage(join(here, "pages/codePage.tsx"), { title: "Vorn Code" });
-  browser = await launchBrowser();
-  const context = await browser.newContext({ viewport: { width: 1300, height: 900 } });
-  page = await context.newPage();
-  await page.goto(site.url);
-  await page.waitForFunction(() => window.codeReady === true, null, { timeout: 20_000 });
+  style = await startStylePage(join(here, "pages/codePage.tsx"), {
+    title: "Vorn Code",
+    viewport: { width: 1300, height: 900 },
+  });
+  page = await style.view("", flagSet("codeReady"));
 });
 
 after(async () => {
-  await browser?.close();
-  await site?.close();
+  await style?.close();
 });
 
+/** Runs the probes that `probes(state)` gives under each state, at the page's own size unless a state says. */
 async function expectProbes(states, probes) {
   for (const state of states) {
     await setState(page, { width: 1300, height: 900, ...state });

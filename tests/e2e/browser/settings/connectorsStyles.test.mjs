@@ -6,51 +6,22 @@ import assert from "node:assert/strict";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { checkProbes, launchBrowser, setState, tokensFor } from "../styles/harness.mjs";
-import { startTestPage } from "../chat/lib/testPage.mjs";
+import { expectProbes, expectStylesInSchemes } from "../styles/harness.mjs";
+import { flagSet, startStylePage } from "../lib/stylePage.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
-const SCHEMES = [
-  { theme: "light", scheme: "light" },
-  { theme: "dark", scheme: "dark" },
-];
 
-let site;
-let browser;
-let context;
-const pages = {};
+let style;
 
 before(async () => {
-  site = await startTestPage(join(here, "pages/connectorsPage.tsx"), { title: "Ligações" });
-  browser = await launchBrowser();
-  context = await browser.newContext({ viewport: { width: 1100, height: 760 } });
+  style = await startStylePage(join(here, "pages/connectorsPage.tsx"), { title: "Ligações" });
 });
 
 after(async () => {
-  await browser?.close();
-  await site?.close();
+  await style?.close();
 });
 
-async function page(section = "mcp") {
-  if (!pages[section]) {
-    const p = await context.newPage();
-    await p.goto(`${site.url}/?section=${section}`);
-    await p.waitForFunction(() => window.settingsReady === true, null, { timeout: 20_000 });
-    pages[section] = p;
-  }
-  await pages[section].bringToFront();
-  return pages[section];
-}
-
-async function expectProbes(p, state, probes) {
-  await setState(p, state);
-  const failures = await checkProbes(p, probes, tokensFor(state.theme ?? null, state.scheme ?? "light"));
-  assert.deepEqual(failures, [], `${JSON.stringify(state)}\n  ${failures.join("\n  ")}`);
-}
-
-async function expectColours(p, probes) {
-  for (const scheme of SCHEMES) await expectProbes(p, scheme, probes);
-}
+const page = (section = "mcp") => style.view(`?section=${section}`, flagSet("settingsReady"));
 
 const row = ".vn-lig-ligado";
 const off = ".vn-lig-ligado[data-desligado]";
@@ -87,7 +58,7 @@ describe("the gallery", () => {
   });
 
   test("colours of the rows, the switch, the counts and the warning in both schemes", async () => {
-    await expectColours(await page(), [
+    await expectStylesInSchemes(await page(), [
       { sel: row, prop: "background-color", want: "--card" },
       { sel: row, prop: "border-top-color", want: "--border" },
       { sel: ".vn-lig-conta", prop: "background-color", want: "--secondary" },
@@ -121,7 +92,7 @@ describe("the gallery", () => {
       { sel: ".vn-lig-personalizado", prop: "border-top-style", want: "dashed" },
       { sel: ".vn-lig-personalizado", prop: "margin-top", want: "16px" },
     ]);
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: ".vn-lig-pesquisa", prop: "background-color", want: "--card" },
       { sel: ".vn-lig-pesquisa input", prop: "color", want: "--foreground" },
       { sel: ".vn-lig-pesquisa input", prop: "background-color", want: "transparent" },
@@ -149,7 +120,7 @@ describe("the gallery", () => {
       { sel: ".vn-lig-menu", prop: "min-width", want: "208px" },
       { sel: ".vn-lig-menu button", prop: "font-size", want: "13.6px" },
     ]);
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: ".vn-lig-menu", prop: "background-color", want: "--card" },
       { sel: ".vn-lig-menu", prop: "border-top-color", want: "--border" },
       { sel: ".vn-lig-menu button:not(.vn-lig-perigo)", prop: "color", want: "--foreground" },
@@ -164,7 +135,7 @@ describe("the gallery", () => {
       { sel: ".vn-lig-tool", prop: "font-size", want: "11.52px" },
       { sel: ".vn-lig-ferramentas svg[data-aberto]", prop: "transform", want: "matrix(-1, 0, 0, -1, 0, 0)" },
     ]);
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: ".vn-lig-tools", prop: "border-top-color", want: "--border" },
       { sel: ".vn-lig-tool", prop: "background-color", want: "--secondary" },
     ]);
@@ -182,7 +153,7 @@ describe("the gallery", () => {
       { sel: ".vn-lig-campo span", prop: "font-weight", want: "500" },
       { sel: ".vn-lig-campo input", prop: "border-top-left-radius", want: "9.6px" },
     ]);
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: ".vn-lig-modal", prop: "background-color", want: "--popover" },
       { sel: ".vn-lig-form p:not(.vn-lig-dica)", prop: "color", want: "--muted-foreground" },
       { sel: ".vn-lig-dica", prop: "background-color", want: "--secondary" },
@@ -195,7 +166,7 @@ describe("the gallery", () => {
 
 describe("the account and VornWork panels", () => {
   test("the approval options, lists and saved sessions in both schemes", async () => {
-    await expectColours(await page("vornwork"), [
+    await expectStylesInSchemes(await page("vornwork"), [
       { sel: ".vn-def-opcao:has(input:checked)", prop: "border-top-color", want: "--primary 55% over --border" },
       { sel: ".vn-def-opcao small", prop: "color", want: "--muted-foreground" },
       { sel: ".vn-def-subtitulo", prop: "color", want: "--muted-foreground" },
@@ -205,7 +176,7 @@ describe("the account and VornWork panels", () => {
   });
 
   test("the password fields and the danger block in both schemes", async () => {
-    await expectColours(await page("account"), [
+    await expectStylesInSchemes(await page("account"), [
       { sel: ".vn-settings-input", prop: "border-top-color", want: "--input" },
       { sel: ".vn-settings-input", prop: "color", want: "--foreground" },
       { sel: ".vn-settings-save", prop: "background-color", want: "--primary" },

@@ -5,54 +5,25 @@ import assert from "node:assert/strict";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { startTestPage } from "../chat/lib/testPage.mjs";
-import { checkProbes, launchBrowser, setState, tokensFor } from "../styles/harness.mjs";
+import { expectProbes, expectStylesInSchemes, setState } from "../styles/harness.mjs";
+import { startStylePage } from "../lib/stylePage.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
-const SCHEMES = [
-  { theme: "light", scheme: "light" },
-  { theme: "dark", scheme: "dark" },
-];
 
-let site;
-let browser;
-let context;
-const pages = {};
+let style;
 
 before(async () => {
-  site = await startTestPage(join(here, "pages/libraryProfilePage.tsx"), { title: "Biblioteca e perfil" });
-  browser = await launchBrowser();
-  context = await browser.newContext({ viewport: { width: 1100, height: 760 } });
+  style = await startStylePage(join(here, "pages/libraryProfilePage.tsx"), { title: "Biblioteca e perfil" });
 });
 
 after(async () => {
-  await browser?.close();
-  await site?.close();
+  await style?.close();
 });
 
 const ready = { library: ".vn-lib-item", profile: ".vn-profile-heatmap" };
 
 /** The page of that view, opened once and brought to the front. */
-async function page(view) {
-  if (!pages[view]) {
-    const p = await context.newPage();
-    await p.goto(`${site.url}/?view=${view}`);
-    await p.waitForSelector(ready[view], { timeout: 20_000 });
-    pages[view] = p;
-  }
-  await pages[view].bringToFront();
-  return pages[view];
-}
-
-async function expectProbes(p, state, probes) {
-  await setState(p, state);
-  const failures = await checkProbes(p, probes, tokensFor(state.theme ?? null, state.scheme ?? "light"));
-  assert.deepEqual(failures, [], `${JSON.stringify(state)}\n  ${failures.join("\n  ")}`);
-}
-
-async function expectColours(p, probes) {
-  for (const scheme of SCHEMES) await expectProbes(p, scheme, probes);
-}
+const page = (view) => style.view(`?view=${view}`, (p) => p.waitForSelector(ready[view], { timeout: 20_000 }));
 
 const item = (n) => `.vn-lib-item:nth-child(${n})`;
 
@@ -75,7 +46,7 @@ describe("library", () => {
       { sel: ".vn-lib-count", prop: "font-size", want: "12px" },
       { sel: ".vn-lib-count", prop: "white-space", want: "nowrap" },
     ]);
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: ".vn-lib-search", prop: "background-color", want: "--card" },
       { sel: ".vn-lib-search", prop: "border-top-color", want: "--border" },
       { sel: ".vn-lib-search", prop: "color", want: "--muted-foreground" },
@@ -120,7 +91,7 @@ describe("library", () => {
       return { row: row.scrollWidth - row.clientWidth, cut: title.scrollWidth > title.clientWidth };
     });
     assert.deepEqual(overflow, { row: 0, cut: true });
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: item(1), prop: "border-bottom-color", want: "--border" },
       { sel: item(1), prop: "background-color", want: "transparent" },
       { sel: `${item(1)} .vn-lib-file-icon`, prop: "color", want: "--muted-foreground" },
@@ -139,7 +110,7 @@ describe("library", () => {
   test("a pressed delete button asks to confirm in the destructive colour", async () => {
     const p = await page("library");
     await p.click(`${item(3)} .vn-lib-del`);
-    await expectColours(p, [{ sel: `${item(3)} .vn-lib-del-armed`, prop: "color", want: "--destructive" }]);
+    await expectStylesInSchemes(p, [{ sel: `${item(3)} .vn-lib-del-armed`, prop: "color", want: "--destructive" }]);
     await expectProbes(p, {}, [
       { sel: `${item(3)} .vn-lib-del-armed`, prop: "font-weight", want: "500" },
       { sel: `${item(3)} .vn-lib-del-armed`, prop: "padding", want: "4px 6.4px" },
@@ -196,7 +167,7 @@ describe("profile", () => {
     );
     assert.equal(overflow, 0);
     await setState(p, {});
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: ".vn-profile", prop: "color", want: "--foreground" },
       { sel: ".vn-profile-private", prop: "color", want: "--muted-foreground" },
       { sel: ".vn-profile-avatar", prop: "background-color", want: "--secondary" },
@@ -230,7 +201,7 @@ describe("profile", () => {
       return { inside: last.right <= grid.right + 0.5 && last.bottom <= grid.bottom + 0.5, count: days.length };
     });
     assert.deepEqual(fit, { inside: true, count: 365 });
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: day(0), prop: "background-color", want: "--foreground 9%" },
       { sel: day(1), prop: "background-color", want: "#3b82f64d" },
       { sel: day(2), prop: "background-color", want: "#3b82f680" },
@@ -238,7 +209,7 @@ describe("profile", () => {
       { sel: day(4), prop: "background-color", want: "#3b82f6" },
     ]);
     await p.click(`${day(4)}`);
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: '.vn-profile-day[aria-pressed="true"]', prop: "outline-color", want: "--foreground" },
     ]);
     await expectProbes(p, {}, [
@@ -272,7 +243,7 @@ describe("profile", () => {
       { sel: ".vn-profile-footer button", prop: "font-size", want: "12px" },
     ]);
     await expectProbes(p, { motion: "reduce" }, [{ sel: segment(1), prop: "transition-duration", want: "0s" }]);
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: ".vn-profile-segments", prop: "background-color", want: "--foreground 5%" },
       { sel: segment(1), prop: "background-color", want: "--foreground 11% over --background" },
       { sel: segment(1), prop: "color", want: "--foreground" },
@@ -292,7 +263,7 @@ describe("profile", () => {
       { sel: ".vn-profile-bars button", prop: "border-bottom-left-radius", want: "0px" },
       { sel: ".vn-profile-axis", prop: "font-size", want: "10px" },
     ]);
-    await expectColours(p, [{ sel: ".vn-profile-bars button", prop: "background-color", want: "#508cf1" }]);
+    await expectStylesInSchemes(p, [{ sel: ".vn-profile-bars button", prop: "background-color", want: "#508cf1" }]);
     await p.click(segment(1));
   });
 });

@@ -5,51 +5,22 @@ import assert from "node:assert/strict";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { checkProbes, launchBrowser, setState, tokensFor } from "../styles/harness.mjs";
-import { startTestPage } from "../chat/lib/testPage.mjs";
+import { expectProbes, expectStylesInSchemes, setState } from "../styles/harness.mjs";
+import { flagSet, startStylePage } from "../lib/stylePage.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
-const SCHEMES = [
-  { theme: "light", scheme: "light" },
-  { theme: "dark", scheme: "dark" },
-];
 
-let site;
-let browser;
-let context;
-const pages = {};
+let style;
 
 before(async () => {
-  site = await startTestPage(join(here, "pages/settingsPage.tsx"), { title: "Definições" });
-  browser = await launchBrowser();
-  context = await browser.newContext({ viewport: { width: 1100, height: 760 } });
+  style = await startStylePage(join(here, "pages/settingsPage.tsx"), { title: "Definições" });
 });
 
 after(async () => {
-  await browser?.close();
-  await site?.close();
+  await style?.close();
 });
 
-async function page(section = "general") {
-  if (!pages[section]) {
-    const p = await context.newPage();
-    await p.goto(`${site.url}/?section=${section}`);
-    await p.waitForFunction(() => window.settingsReady === true, null, { timeout: 20_000 });
-    pages[section] = p;
-  }
-  await pages[section].bringToFront();
-  return pages[section];
-}
-
-async function expectProbes(p, state, probes) {
-  await setState(p, state);
-  const failures = await checkProbes(p, probes, tokensFor(state.theme ?? null, state.scheme ?? "light"));
-  assert.deepEqual(failures, [], `${JSON.stringify(state)}\n  ${failures.join("\n  ")}`);
-}
-
-async function expectColours(p, probes, extra = {}) {
-  for (const scheme of SCHEMES) await expectProbes(p, { ...scheme, ...extra }, probes);
-}
+const page = (section = "general") => style.view(`?section=${section}`, flagSet("settingsReady"));
 
 const dialog = ".vn-preferences-dialog";
 const nav = ".vn-preferences-nav";
@@ -79,7 +50,7 @@ describe("the dialog frame", () => {
   });
 
   test("colours of the frame, the list and the current section in both schemes", async () => {
-    await expectColours(await page(), [
+    await expectStylesInSchemes(await page(), [
       { sel: dialog, prop: "background-color", want: "--popover" },
       { sel: dialog, prop: "color", want: "--foreground" },
       { sel: dialog, prop: "border-top-color", want: "--border" },
@@ -112,7 +83,7 @@ describe("rows and blocks", () => {
 
   test("the switch pill and knob, the list and the danger button in both schemes", async () => {
     const personal = await page("personalization");
-    await expectColours(personal, [
+    await expectStylesInSchemes(personal, [
       { sel: 'input[role="switch"]:checked', prop: "background-color", want: "--primary" },
       { sel: 'input[role="switch"]:checked', pseudo: "::after", prop: "background-color", want: "--background" },
       { sel: ".vn-def-lista-texto", prop: "color", want: "--foreground" },
@@ -126,7 +97,7 @@ describe("rows and blocks", () => {
       { sel: 'input[role="switch"]:checked', pseudo: "::after", prop: "left", want: "16px" },
     ]);
     const data = await page("data");
-    await expectColours(data, [
+    await expectStylesInSchemes(data, [
       { sel: ".vn-def-botao-perigo", prop: "color", want: "--destructive" },
       { sel: ".vn-def-botao-perigo", prop: "border-top-color", want: "--destructive 45% over --border" },
       { sel: ".vn-def-botao:not(.vn-def-botao-perigo)", prop: "background-color", want: "--card" },
@@ -139,14 +110,14 @@ describe("rows and blocks", () => {
       { sel: ".vn-theme-control button", prop: "@width", want: 32 },
       { sel: ".vn-theme-control button span", prop: "display", want: "none" },
     ]);
-    await expectColours(appearance, [
+    await expectStylesInSchemes(appearance, [
       { sel: ".vn-theme-control", prop: "background-color", want: "--sidebar" },
       { sel: ".vn-theme-control button.is-active", prop: "background-color", want: "--card" },
     ]);
   });
 
   test("the security callout and the link rows", async () => {
-    await expectColours(await page("seguranca"), [
+    await expectStylesInSchemes(await page("seguranca"), [
       { sel: ".vn-preferences-callout", prop: "background-color", want: "--card-muted" },
       { sel: ".vn-preferences-callout p", prop: "color", want: "--muted-foreground" },
       { sel: ".vn-def-linha .vn-preference-value", prop: "color", want: "--muted-foreground" },
@@ -172,7 +143,7 @@ describe("narrow windows", () => {
     const p = await page("about");
     await setState(p, { width: 700, height: 700 });
     await p.click(`${nav} button[aria-current]`);
-    await expectColours(
+    await expectStylesInSchemes(
       p,
       [
         { sel: ".vn-preferences-sidebar", prop: "display", want: "none", colour: false },

@@ -396,11 +396,18 @@ export const SCHEMES = [
   { theme: "dark", scheme: "dark" },
 ];
 
-/** Checks the probes on the page in each scheme, naming the scheme and every failing probe. */
-export async function expectStylesInSchemes(page, probes) {
-  for (const scheme of SCHEMES) {
-    await setState(page, scheme);
-    const failures = await checkProbes(page, probes, tokensFor(scheme.theme, scheme.scheme));
-    assert.deepEqual(failures, [], `${JSON.stringify(scheme)}\n  ${failures.join("\n  ")}`);
-  }
+/**
+ * Runs a probe table under one page state and fails with every mismatch listed. The tokens follow what `setState`
+ * sets: a state without `theme` is the light theme, whatever the system scheme.
+ */
+export async function expectProbes(page, state, probes) {
+  await setState(page, state);
+  const theme = "theme" in state ? state.theme : "light";
+  const failures = await checkProbes(page, probes, tokensFor(theme, state.scheme ?? "light"));
+  assert.deepEqual(failures, [], `${JSON.stringify(state)}\n  ${failures.join("\n  ")}`);
+}
+
+/** Checks the probes on the page in each scheme, with `extra` state (a width, motion) added to each. */
+export async function expectStylesInSchemes(page, probes, extra = {}) {
+  for (const scheme of SCHEMES) await expectProbes(page, { ...scheme, ...extra }, probes);
 }

@@ -11,7 +11,10 @@ import {
   STATUS_LIGHT,
   STATUS_DARK,
   buildStylesheet,
+  SCHEMES,
   checkProbes,
+  expectProbes,
+  expectStylesInSchemes,
   colourExpression,
   fixtureContext,
   launchBrowser,
@@ -32,11 +35,6 @@ const ROUNDED_FONT =
 const MONO_FONT = 'ui-monospace,SFMono-Regular,Menlo,Monaco,Consolas,"Liberation Mono","Courier New",monospace';
 
 // The two schemes every colour table runs in; the status tokens follow the emulated system preference.
-const SCHEMES = [
-  { theme: "light", scheme: "light" },
-  { theme: "dark", scheme: "dark" },
-];
-
 let build;
 let browser;
 let context;
@@ -47,20 +45,6 @@ async function page(name) {
   pages[name] ??= await openFixture(context, name);
   await pages[name].bringToFront();
   return pages[name];
-}
-
-/** Runs a probe table under one state and fails with every mismatch listed. */
-async function expectProbes(p, state, probes) {
-  await setState(p, state);
-  // Mirrors setState's defaults: data-theme=light under a light system unless the state says otherwise.
-  const theme = "theme" in state ? state.theme : "light";
-  const failures = await checkProbes(p, probes, tokensFor(theme, state.scheme ?? "light"));
-  assert.deepEqual(failures, [], `${JSON.stringify(state)}\n  ${failures.join("\n  ")}`);
-}
-
-/** Runs a colour table in both schemes. */
-async function expectColours(p, probes, extra = {}) {
-  for (const scheme of SCHEMES) await expectProbes(p, { ...scheme, ...extra }, probes);
 }
 
 before(async () => {
@@ -145,7 +129,7 @@ describe("tokens", () => {
   });
 
   test("the Tailwind colour names paint the tokens", async () => {
-    await expectColours(await page("base"), [
+    await expectStylesInSchemes(await page("base"), [
       { sel: "#u-muted", prop: "color", want: "--muted-foreground" },
       { sel: "#u-primary", prop: "color", want: "--primary" },
     ]);
@@ -169,7 +153,7 @@ describe("base rules", () => {
       { sel: "body", prop: "-webkit-font-smoothing", want: "antialiased" },
       { sel: "html", prop: "line-height", want: "24px" },
     ]);
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: "body", prop: "color", want: "--foreground" },
       { sel: "body", prop: "background-color", want: "--background" },
     ]);
@@ -196,7 +180,7 @@ describe("base rules", () => {
       { sel, state: "focus", prop: "outline-offset", want: "3px" },
       { sel, state: "focus", prop: "outline-color", want: "--ring" },
     ];
-    await expectColours(await page("base"), [
+    await expectStylesInSchemes(await page("base"), [
       ...focusRing("#plain-button"),
       ...focusRing("#probe-link"),
       ...focusRing("#probe-select"),
@@ -380,7 +364,7 @@ describe("reduced motion", () => {
 describe("window chrome", () => {
   test("colours of the chrome, its slots and buttons", async () => {
     const p = await page("chat-frame");
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: "#window", prop: "background-color", want: "--background" },
       { sel: "#chrome", prop: "background-color", want: "--background" },
       { sel: "#chrome", prop: "border-bottom-color", want: "--border" },
@@ -451,14 +435,14 @@ describe("window chrome", () => {
       { sel: "#update-busy svg", prop: "animation-iteration-count", want: "infinite" },
     ]);
     // Busy: hovering changes nothing.
-    await expectColours(app, [
+    await expectStylesInSchemes(app, [
       { sel: "#update-busy", state: "hover", prop: "background-color", want: "--primary 12%" },
     ]);
   });
 
   test("empty slots merge with the chrome; an empty accessory takes no room", async () => {
     const p = await page("base");
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: "#sidebar-slot", prop: "background-color", want: "--background" },
       { sel: "#sidebar-slot", prop: "border-right-color", want: "transparent" },
     ]);
@@ -509,7 +493,7 @@ describe("window chrome", () => {
       ),
     );
     assert.ok(Math.abs(widths[0] - widths[1]) < 0.5 && widths[0] > 80, `button widths ${widths}`);
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: "#probe-switch-current", prop: "color", want: "--foreground" },
       { sel: "#probe-switch-current", prop: "background-color", want: "--card" },
       { sel: "#probe-switch-other", prop: "color", want: "--muted-foreground" },
@@ -559,7 +543,7 @@ describe("window chrome", () => {
 
 describe("page frame", () => {
   test("colours of the rail, the navigation and the page", async () => {
-    await expectColours(await page("app-frame"), [
+    await expectStylesInSchemes(await page("app-frame"), [
       { sel: "#app-frame", prop: "background-color", want: "--sidebar" },
       { sel: "#rail", prop: "background-color", want: "--sidebar" },
       { sel: "#rail", prop: "border-right-color", want: "--sidebar-border" },
@@ -655,7 +639,7 @@ describe("page frame", () => {
         { sel: "#rail-collapse", prop: "visibility", want: "visible" },
         { sel: "#rail-collapse", prop: "@width", want: 30 },
       ]);
-      await expectColours(p, [
+      await expectStylesInSchemes(p, [
         { sel: "#sidebar-slot", prop: "background-color", want: "--background" },
         { sel: "#sidebar-slot", prop: "border-right-color", want: "transparent" },
       ]);
@@ -679,7 +663,7 @@ describe("chat frame", () => {
   test("colours of the sidebar, search, rows and groups", async () => {
     const p = await page("chat-frame");
     await withoutUserMenu(p);
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: "#shell", prop: "background-color", want: "--sidebar" },
       { sel: "#shell", prop: "color", want: "--foreground" },
       { sel: "#sidebar", prop: "background-color", want: "--sidebar" },
@@ -918,7 +902,7 @@ describe("chat frame", () => {
         { sel: "#rail-collapse", prop: "visibility", want: "visible" },
         { sel: "#switch-toolbar", prop: "@right", want: 219 },
       ]);
-      await expectColours(p, [
+      await expectStylesInSchemes(p, [
         { sel: "#sidebar-slot", prop: "background-color", want: "--background" },
         { sel: "#sidebar-slot", prop: "border-right-color", want: "transparent" },
       ]);
@@ -1004,7 +988,7 @@ describe("menus", () => {
 
   test("colours of the user menu and the context menu", async () => {
     const p = await page("chat-frame");
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: "#usermenu", prop: "background-color", want: "--popover" },
       { sel: "#usermenu", prop: "border-top-color", want: "--border" },
       { sel: "#usermenu-header", state: "hover", prop: "background-color", want: "--secondary" },
@@ -1058,7 +1042,7 @@ describe("menus", () => {
       return { top: menu.top - anchor.bottom, right: anchor.right - menu.right };
     });
     assert.ok(Math.abs(place.top) < 0.5 && Math.abs(place.right - 4) < 0.5, JSON.stringify(place));
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: "#small-menu", prop: "background-color", want: "--popover" },
       { sel: "#small-menu-item", state: "hover", prop: "background-color", want: "--secondary" },
       { sel: "#small-menu-danger", prop: "color", want: "--destructive 80% over --foreground" },
@@ -1103,7 +1087,7 @@ describe("overlays", () => {
     });
     assert.deepEqual(body, { scrolls: true, inside: true });
     await expectProbes(p, { height: 500 }, [{ sel: "#modal", prop: "@height", want: 400 }]);
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: "#backdrop", prop: "background-color", want: "#00000073" },
       { sel: "#modal", prop: "background-color", want: "--popover" },
       { sel: "#modal", prop: "color", want: "--popover-foreground" },
@@ -1150,7 +1134,7 @@ describe("overlays", () => {
       return { between: between?.closest(".vn-toasts") === null, onToast: onToast?.closest(".vn-toast")?.id };
     });
     assert.deepEqual(hits, { between: true, onToast: "toast-info" });
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: "#toast-info", prop: "background-color", want: "--popover" },
       { sel: "#toast-info", prop: "color", want: "--popover-foreground" },
       { sel: "#toast-info", prop: "border-top-color", want: "--border" },
@@ -1197,7 +1181,7 @@ describe("overlays", () => {
       return footer.right - document.getElementById("select-done").getBoundingClientRect().right;
     });
     assert.ok(Math.abs(done - 8) < 0.5, `"Concluído" ${done}px from the footer's right edge`);
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: "#select-menu", prop: "background-color", want: "--popover" },
       { sel: "#select-menu", prop: "color", want: "--popover-foreground" },
       { sel: "#select-menu", prop: "border-top-color", want: "--border" },
@@ -1215,7 +1199,7 @@ describe("overlays", () => {
       { sel: "#select-trigger", prop: "color", want: "--foreground" },
       { sel: "#select-trigger .vn-model-chevron", prop: "color", want: "--muted-foreground" },
     ]);
-    await expectColours(await page("chat-frame"), [
+    await expectStylesInSchemes(await page("chat-frame"), [
       { sel: "#model-trigger", prop: "color", want: "--muted-foreground" },
       { sel: "#model-trigger", prop: "background-color", want: "transparent" },
       { sel: "#model-trigger", state: "hover", prop: "background-color", want: "--secondary" },
@@ -1260,7 +1244,7 @@ describe("overlays", () => {
       return { left: r.left, right: innerWidth - r.right };
     });
     assert.ok(narrow.left >= 16 && narrow.right === 16, `the narrow card sits at ${JSON.stringify(narrow)}`);
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: "#banner", prop: "background-color", want: "--popover" },
       { sel: "#banner", prop: "color", want: "--popover-foreground" },
       { sel: "#banner", prop: "border-top-color", want: "--border" },
@@ -1286,7 +1270,7 @@ describe("overlays", () => {
       { sel: "#offline-retry", prop: "font-size", want: "14.4px" },
       { sel: "#offline-retry", prop: "padding", want: "8px 20px" },
     ]);
-    await expectColours(p, [
+    await expectStylesInSchemes(p, [
       { sel: "#offline-card", prop: "background-color", want: "--card" },
       { sel: "#offline-card", prop: "border-top-color", want: "--border" },
       { sel: "#offline-retry", prop: "background-color", want: "--primary" },

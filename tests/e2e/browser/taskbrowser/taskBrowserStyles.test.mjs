@@ -4,27 +4,24 @@
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { expectStylesInSchemes, launchBrowser } from "../styles/harness.mjs";
-import { startTestPage } from "../chat/lib/testPage.mjs";
+import { expectStylesInSchemes } from "../styles/harness.mjs";
+import { flagSet, startStylePage } from "../lib/stylePage.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 
-let site;
-let browser;
+let style;
 let page;
 
 before(async () => {
-  site = await startTestPage(join(here, "pages/taskBrowserPage.tsx"), { title: "Browser de tarefas" });
-  browser = await launchBrowser();
-  const context = await browser.newContext({ viewport: { width: 1100, height: 900 } });
-  page = await context.newPage();
-  await page.goto(site.url);
-  await page.waitForFunction(() => window.taskBrowserReady === true, null, { timeout: 20_000 });
+  style = await startStylePage(join(here, "pages/taskBrowserPage.tsx"), {
+    title: "Browser de tarefas",
+    viewport: { width: 1100, height: 900 },
+  });
+  page = await style.view("", flagSet("taskBrowserReady"));
 });
 
 after(async () => {
-  await browser?.close();
-  await site?.close();
+  await style?.close();
 });
 
 const expectStyles = (probes) => expectStylesInSchemes(page, probes);
