@@ -158,21 +158,15 @@ Result<ordered_json> read_answer(const std::string& text) {
 
 Result<ordered_json> script_round_trip(WorkContext& ctx, const std::string& id, std::string call) {
     auto slot = std::make_shared<ReplySlot>();
-    {
-        auto guard = work_lock_error(ctx.state);
-        if (!guard)
-            return std::move(guard).take_error();
-        auto session = live_session(**guard, id, ctx.state.now());
-        if (!session)
-            return std::move(session).take_error();
-        // Only a post to the main thread happens under the lock.
+    // Only a post to the main thread happens under the lock.
+    auto posted = with_live_session(ctx.state, id, [&](WorkSession&) {
         auto sender = std::make_shared<ReplySender>(slot);
-        auto posted = ctx.host.evaluate(id, std::move(call), [sender](std::optional<std::string> answer) {
+        return ctx.host.evaluate(id, std::move(call), [sender](std::optional<std::string> answer) {
             sender->send(std::move(answer));
         });
-        if (!posted)
-            return std::move(posted).take_error();
-    }
+    });
+    if (!posted)
+        return std::move(posted).take_error();
     auto answer = browser_reply_wait(*slot, ctx.timings.reply_wait);
     if (!answer)
         return error(kNoAnswerText);
@@ -181,16 +175,12 @@ Result<ordered_json> script_round_trip(WorkContext& ctx, const std::string& id, 
 
 Status wait_for_page_ready(WorkContext& ctx, const std::string& id) {
     for (int check = 0; check < ctx.timings.ready_checks; ++check) {
-        {
-            auto guard = work_lock_error(ctx.state);
-            if (!guard)
-                return std::move(guard).take_error();
-            auto session = live_session(**guard, id, ctx.state.now());
-            if (!session)
-                return std::move(session).take_error();
-            if ((*session)->page_ready)
-                return ok();
-        }
+        auto ready = with_live_session(
+            ctx.state, id, [](WorkSession& session) -> Result<bool> { return session.page_ready; });
+        if (!ready)
+            return std::move(ready).take_error();
+        if (*ready)
+            return ok();
         ctx.host.sleep(ctx.timings.ready_pause);
     }
     return error(kNotLoadedText);
@@ -200,18 +190,13 @@ Result<ordered_json> page_action(WorkContext& ctx, const std::string& id, std::s
                                  std::string_view value) {
     if (auto ready = wait_for_page_ready(ctx, id); !ready)
         return std::move(ready).take_error();
-    std::uint64_t epoch = 0;
-    {
-        auto guard = work_lock_error(ctx.state);
-        if (!guard)
-            return std::move(guard).take_error();
-        auto session = live_session(**guard, id, ctx.state.now());
-        if (!session)
-            return std::move(session).take_error();
-        if ((*session)->action_pending)
+    auto epoch = with_live_session(ctx.state, id, [](WorkSession& session) -> Result<std::uint64_t> {
+        if (session.action_pending)
             return error(kPendingText);
-        epoch = (*session)->page_epoch;
-    }
+        return session.page_epoch;
+    });
+    if (!epoch)
+        return std::move(epoch).take_error();
     if (!ctx.host.has_window(id))
         return error(kBrowserClosedText);
     auto answer = script_round_trip(ctx, id, build_call(page_script(), action, nullptr, nullptr, value));
@@ -222,20 +207,16 @@ Result<ordered_json> page_action(WorkContext& ctx, const std::string& id, std::s
     if (!string_member(*answer, "fingerprint"))
         return error(kNotReadyText);
 
-    auto guard = work_lock_error(ctx.state);
-    if (!guard)
-        return std::move(guard).take_error();
-    auto session = live_session(**guard, id, ctx.state.now());
-    if (!session)
-        return std::move(session).take_error();
-    if ((*session)->page_epoch != epoch || (*session)->action_pending)
-        return error(kPageChangedText);
-    const auto* url = string_member(*answer, "url");
-    auto allowed = origin_allowed(check_url(url ? url->get<std::string>() : ""), (*session)->sites);
-    if (!allowed || !*allowed)
-        return error(kPageOutsideText);
-    (*session)->observation = *answer;
-    return answer;
+    return with_live_session(ctx.state, id, [&](WorkSession& session) -> Result<ordered_json> {
+        if (session.page_epoch != *epoch || session.action_pending)
+            return error(kPageChangedText);
+        const auto* url = string_member(*answer, "url");
+        auto allowed = origin_allowed(check_url(url ? url->get<std::string>() : ""), session.sites);
+        if (!allowed || !*allowed)
+            return error(kPageOutsideText);
+        session.observation = *answer;
+        return std::move(answer);
+    });
 }
 
 Result<ordered_json> work_observe(WorkContext& ctx, std::string_view caller, const std::string& id) {
@@ -254,21 +235,17 @@ Result<ordered_json> work_navigate(WorkContext& ctx, std::string_view caller, co
         return page_action(ctx, id, "scroll", "up");
     if (kind != "back")
         return error(kUnsupportedText);
-    {
-        auto guard = work_lock_error(ctx.state);
-        if (!guard)
-            return std::move(guard).take_error();
-        auto live = live_session(**guard, id, ctx.state.now());
-        if (!live)
-            return std::move(live).take_error();
-        WorkSession& session = **live;
+    auto marked = with_live_session(ctx.state, id, [](WorkSession& session) -> Status {
         if (session.action_pending)
             return error(kPendingText);
         if (auto back = check_back(session.history); !back)
             return std::move(back).take_error();
         session.going_back = session.history.size() >= 2;
         session.observation.reset();
-    }
+        return ok();
+    });
+    if (!marked)
+        return std::move(marked).take_error();
     if (!ctx.host.has_window(id))
         return error(kBrowserClosedText);
     if (auto back = ctx.host.go_back(id); !back)

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vv::vornwork {
 
@@ -24,6 +25,20 @@ Result<SessionGuard> work_lock_error(WorkState& state);
 
 // The session with this id, unless there is none, another one, or it has expired.
 Result<WorkSession*> live_session(std::optional<WorkSession>& slot, std::string_view id, SteadyTime now);
+
+// Runs `use` on the live session with this id under the lock, or answers why there is none. `use` answers a
+// Result and never waits: the lock is held until it returns.
+template <class Use>
+auto with_live_session(WorkState& state, std::string_view id, Use&& use)
+    -> decltype(std::forward<Use>(use)(std::declval<WorkSession&>())) {
+    auto guard = work_lock_error(state);
+    if (!guard)
+        return std::move(guard).take_error();
+    auto live = live_session(**guard, id, state.now());
+    if (!live)
+        return std::move(live).take_error();
+    return std::forward<Use>(use)(**live);
+}
 
 // Navigation policy of a task window: allow only addresses of the live session's sites. No state changes.
 bool task_navigation_allowed(WorkState& state, const std::string& label, const std::string& uri);

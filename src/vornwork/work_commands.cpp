@@ -112,14 +112,7 @@ Result<ordered_json> work_prepare(WorkContext& ctx, std::string_view caller, con
 
     ordered_json observation;
     std::uint64_t epoch = 0;
-    {
-        auto guard = work_lock_error(ctx.state);
-        if (!guard)
-            return std::move(guard).take_error();
-        auto live = live_session(**guard, id, ctx.state.now());
-        if (!live)
-            return std::move(live).take_error();
-        WorkSession& session = **live;
+    auto claimed = with_live_session(ctx.state, id, [&](WorkSession& session) -> Status {
         if (session.action_pending || session.actions_done >= kMaxActions)
             return error(kPendingOrLimitText);
         if (!session.observation)
@@ -135,26 +128,26 @@ Result<ordered_json> work_prepare(WorkContext& ctx, std::string_view caller, con
         observation = std::move(*session.observation);
         session.observation.reset();
         epoch = session.page_epoch;
-    }
+        return ok();
+    });
+    if (!claimed)
+        return std::move(claimed).take_error();
 
-    ordered_json ticket_json;
-    {
-        auto guard = work_lock_error(ctx.state);
-        if (!guard)
-            return std::move(guard).take_error();
-        auto live = live_session(**guard, id, ctx.state.now());
-        if (!live)
-            return std::move(live).take_error();
+    auto ticket_json = with_live_session(ctx.state, id, [&](WorkSession& session) -> Result<ordered_json> {
         const std::uint64_t ticket = draw_work_id();
         const ordered_json& element = observation["elements"][target];
-        ticket_json["action"] = action;
-        ticket_json["destination"] = member_or_null(element, "href");
-        ticket_json["label"] = member_or_null(element, "label");
-        ticket_json["site"] = member_or_null(observation, "url");
-        ticket_json["ticket"] = ticket;
-        (*live)->prepared = PreparedAction{
+        ordered_json answer;
+        answer["action"] = action;
+        answer["destination"] = member_or_null(element, "href");
+        answer["label"] = member_or_null(element, "label");
+        answer["site"] = member_or_null(observation, "url");
+        answer["ticket"] = ticket;
+        session.prepared = PreparedAction{
             std::string(action), std::move(value), std::move(observation), ticket, target, epoch};
-    }
+        return answer;
+    });
+    if (!ticket_json)
+        return ticket_json;
     ctx.host.focus_main();
     return ticket_json;
 }
@@ -180,19 +173,10 @@ Result<ordered_json> work_decide(WorkContext& ctx, std::string_view caller, cons
                                  std::uint64_t ticket, bool approve) {
     if (caller != kMainLabel)
         return error(kMainOnlyText);
-    std::optional<PreparedAction> action;
-    {
-        auto guard = work_lock_error(ctx.state);
-        if (!guard)
-            return std::move(guard).take_error();
-        auto live = live_session(**guard, id, ctx.state.now());
-        if (!live)
-            return std::move(live).take_error();
-        auto taken = take_approval(**live, ticket, approve);
-        if (!taken)
-            return std::move(taken).take_error();
-        action = std::move(*taken);
-    }
+    auto action = with_live_session(
+        ctx.state, id, [&](WorkSession& session) { return take_approval(session, ticket, approve); });
+    if (!action)
+        return std::move(action).take_error();
 
     auto run = [&]() -> Result<ordered_json> {
         if (!ctx.host.has_window(id))
@@ -217,10 +201,10 @@ Result<ordered_json> work_decide(WorkContext& ctx, std::string_view caller, cons
     };
     auto result = run();
 
-    if (auto guard = work_lock_error(ctx.state)) {
-        if (auto live = live_session(**guard, id, ctx.state.now()))
-            (*live)->action_pending = false;
-    }
+    (void)with_live_session(ctx.state, id, [](WorkSession& session) -> Status {
+        session.action_pending = false;
+        return ok();
+    });
     return result;
 }
 
