@@ -200,14 +200,8 @@ export function register(router) {
   router.add("GET", "/__standin/code/sessions", ({ res, store }) => sendJson(res, 200, mirrorSessions(store)), {
     auth: false,
   });
-  router.add(
-    "POST",
-    "/__standin/code/sessions/device",
-    ({ res, store, body }) => sendJson(res, 200, deviceAction(store, body)),
-    {
-      auth: false,
-    },
-  );
+  const device = ({ res, store, body }) => sendJson(res, 200, deviceAction(store, body));
+  router.add("POST", "/__standin/code/sessions/device", device, { auth: false });
   router.add(
     "POST",
     "/__standin/code/network",
