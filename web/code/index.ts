@@ -36,3 +36,12 @@ export { subAgentTypes } from "./subAgentTypes";
 export type { SubAgentType } from "./subAgentTypes";
 export { subAgentBaseSystem, subAgentStatusLabels } from "./subAgentTexts";
 export { codeSystemPrompt, promptPlatform } from "./codeSystemPrompt";
+export { CodeSessionMirror, createCodeSessionMirror } from "./mirror/CodeSessionMirror";
+export { ComputerPresence } from "./mirror/ComputerPresence";
+export type {
+  ComputerIdentity,
+  OpenSession,
+  PresenceProject,
+  PresenceReply,
+  SessionOpenRequest,
+} from "./mirror/ComputerPresence";

@@ -44,6 +44,8 @@ function fakeMirror(): FakeMirror {
     acked: [],
     batches: [],
     start: () => Promise.resolve(),
+    connect: () => Promise.resolve(),
+    flush: () => Promise.resolve(),
     push: (update) => mirror.updates.push(update),
     poll: () => Promise.resolve(mirror.batches.shift() ?? []),
     handled: (id) => mirror.acked.push(id),

@@ -52,7 +52,11 @@ export interface CodeMirror {
     extra: MirrorSessionFields,
     history?: Array<{ role: "user" | "assistant"; text: string }>,
   ) => Promise<void>;
+  /** Registers the session unless it is registered, ended or not started. */
+  connect: () => Promise<void>;
   push: (update: MirrorUpdate) => void;
+  /** Delivers what is queued. */
+  flush: () => Promise<void>;
   poll: () => Promise<RemoteCommand[]>;
   handled: (commandId: string) => void;
   end: () => void;
