@@ -6,7 +6,8 @@ import { installFakeBridge, recordingFetch, type FakeBridge, type RecordingFetch
 import type { CodeScreenProps, CodeWorkspace } from "../screen/codeScreenTypes";
 import { CodeWorkspaces, type CodeWorkspacesProps } from "./CodeWorkspaces";
 import type { ComputerIdentity, OpenSession, SessionOpenRequest, WorkspacePresence } from "./presenceTypes";
-import { computerPrefix, readWorkspaces, workspacesPrefix, type PresenceProject } from "./workspaceList";
+import type { PresenceProject } from "./presenceTypes";
+import { computerPrefix, readWorkspaces, workspacesPrefix } from "./workspaceList";
 
 // The screens stand in as recorders of their props and of how often each one was mounted.
 const screens = vi.hoisted(() => ({ props: new Map<string, CodeScreenProps>(), mounts: new Map<string, number>() }));

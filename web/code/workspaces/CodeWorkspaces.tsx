@@ -2,11 +2,12 @@ import { useCallback, useRef, useState } from "react";
 import { PortalsEnabledContext, type SessionUser, type Shell } from "../../foundation";
 import { isProjectApproved } from "../nativeCode";
 import { folderName, readRecentProjects } from "../recentProjects";
+import { createCodeSessionMirror } from "../mirror/CodeSessionMirror";
 import type { CreateCodeMirror } from "../screen/codeMirror";
 import { CodeScreen } from "../screen/CodeScreen";
 import type { CodeWorkspace } from "../screen/codeScreenTypes";
 import { OpenRequests } from "./openRequests";
-import type { CreatePresence, SessionOpenRequest } from "./presenceTypes";
+import { createComputerPresence, type CreatePresence, type SessionOpenRequest } from "./presenceTypes";
 import { useComputerPresence, type PresenceState } from "./useComputerPresence";
 import { useKeptSessionUpload } from "./useKeptSessionUpload";
 import { firstWorkspaces, presenceProjects, saveWorkspaces } from "./workspaceList";
@@ -39,7 +40,9 @@ type Remote = { online: boolean; error: string | null };
  * computer present for the account's other devices and uploads the kept sessions.
  */
 export function CodeWorkspaces(props: CodeWorkspacesProps) {
-  const { visible, serverUrl, token, user, shell, onUnauthorized, createPresence, createMirror } = props;
+  const { visible, serverUrl, token, user, shell, onUnauthorized } = props;
+  const createPresence = props.createPresence ?? createComputerPresence;
+  const createMirror = props.createMirror ?? createCodeSessionMirror;
   const email = user.email;
   const [sessions, setSessions] = useState<CodeWorkspace[]>(() => firstWorkspaces(email, readRecentProjects()));
   const sessionsRef = useRef(sessions);
@@ -158,7 +161,7 @@ export function CodeWorkspaces(props: CodeWorkspacesProps) {
     onSelectSession: selectSession,
     onSessionReady: sessionReady,
     onSessionTitle: setTitle,
-    ...(createMirror ? { createMirror } : {}),
+    createMirror,
   };
 
   return (

@@ -1,20 +1,12 @@
 // What the coding page needs of the computer presence that lets other devices open sessions here.
-import type { PresenceProject } from "./workspaceList";
+import {
+  ComputerPresence,
+  type ComputerIdentity,
+  type OpenSession,
+  type PresenceProject,
+} from "../mirror/ComputerPresence";
 
-export interface ComputerIdentity {
-  name: string;
-  platform: string;
-  clientId: string;
-}
-
-export interface SessionOpenRequest {
-  id: string;
-  projectId: string;
-  clientSessionId: string;
-  resume?: boolean;
-}
-
-export type OpenSession = (request: SessionOpenRequest, computerId: string) => Promise<string>;
+export type { ComputerIdentity, OpenSession, PresenceProject, SessionOpenRequest } from "../mirror/ComputerPresence";
 
 export interface WorkspacePresence {
   readonly id: string | null;
@@ -28,3 +20,6 @@ export type CreatePresence = (options: {
   token: string;
   identity: ComputerIdentity;
 }) => WorkspacePresence;
+
+export const createComputerPresence: CreatePresence = ({ serverUrl, token, identity }) =>
+  new ComputerPresence(serverUrl, token, identity);

@@ -1,8 +1,8 @@
 // The presence loop of the coding page: this computer announced every 4 s while a token is known.
 import { useEffect, useEffectEvent } from "react";
 import { invoke } from "../../foundation";
-import type { CreatePresence, OpenSession, SessionOpenRequest } from "./presenceTypes";
-import { computerClientId, type PresenceProject } from "./workspaceList";
+import type { CreatePresence, OpenSession, PresenceProject, SessionOpenRequest } from "./presenceTypes";
+import { computerClientId } from "./workspaceList";
 import { appClosingText, fallbackComputerName, fallbackComputerPlatform } from "./workspacesTexts";
 
 const presencePollMs = 4_000;
@@ -17,7 +17,7 @@ export interface ComputerPresenceOptions {
   serverUrl: string;
   token: string;
   email: string;
-  createPresence: CreatePresence | undefined;
+  createPresence: CreatePresence;
   projects: () => PresenceProject[];
   /** Opens the asked session; `live` turns false once this presence is stopped. */
   openSession: (request: SessionOpenRequest, computerId: string, live: () => boolean) => Promise<string>;
@@ -53,7 +53,7 @@ export function useComputerPresence(options: ComputerPresenceOptions): void {
   });
 
   useEffect(() => {
-    if (token === "" || !createPresence) return;
+    if (token === "") return;
     let live = true;
     let timer: ReturnType<typeof setInterval> | undefined;
     const isLive = () => live;

@@ -1,5 +1,6 @@
 // The account's code sessions kept on this computer, newest first, and what the presence offers from them.
 import { codeSessionKey, loadCodeSession, saveCodeSession } from "../codeSessions";
+import type { PresenceProject } from "../mirror/ComputerPresence";
 import { folderName, type RecentProject } from "../recentProjects";
 import type { CodeWorkspace } from "../screen/codeScreenTypes";
 
@@ -54,12 +55,6 @@ export function computerClientId(email: string): string {
     // The id holds for this run; the next start makes another.
   }
   return id;
-}
-
-export interface PresenceProject {
-  id: string;
-  path: string;
-  name: string;
 }
 
 /** The folders offered to other devices: the recent projects first, then the other session folders; 50 at most. */
