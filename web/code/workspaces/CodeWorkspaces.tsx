@@ -103,7 +103,7 @@ export function CodeWorkspaces(props: CodeWorkspacesProps) {
     setComputerId(id);
     const sessionId = request.clientSessionId;
     const kept = sessionsRef.current.find((entry) => entry.id === sessionId);
-    if (request.resume === true && !kept) throw new Error(unknownResumeText);
+    if (request.resume && !kept) throw new Error(unknownResumeText);
     if (!(await isProjectApproved(request.projectId))) throw new Error(folderNotApprovedText);
     if (!live()) throw new Error(appClosingText);
     const known = mirrorIds.current.get(sessionId);
