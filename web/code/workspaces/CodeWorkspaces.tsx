@@ -129,7 +129,12 @@ export function CodeWorkspaces(props: CodeWorkspacesProps) {
     openSession,
     onPolled: (state: PresenceState) => {
       if (state.id !== null) setComputerId(state.id);
-      setRemote({ online: state.online, error: state.error });
+      // The same state keeps its object, so the screens do not render again every poll.
+      setRemote((current) =>
+        current.online === state.online && current.error === state.error
+          ? current
+          : { online: state.online, error: state.error },
+      );
     },
     onStop: () => {
       openRequests.rejectAll(appClosedText);
