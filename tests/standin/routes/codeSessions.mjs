@@ -1,7 +1,9 @@
 // Vorn Code session mirrors: registration, numbered updates, the commands other devices leave for a session and
 // their acknowledgement. Tests queue remote commands through POST /__standin/code/sessions/commands (by the
-// service's session id or by the desktop's client session id) and read every session with its updates through
-// GET /__standin/code/sessions.
+// service's session id or by the desktop's client session id), act as the second device through
+// POST /__standin/code/sessions/device (message, approve, deny, stop; an approval without an id is the one
+// pending), read every session with its updates through GET /__standin/code/sessions, and take the network
+// away from the desktop's mirrors and presence through POST /__standin/code/network {gone}.
 
 import { randomUUID } from "node:crypto";
 import { HttpError, sendJson } from "../lib/http.mjs";
@@ -11,10 +13,32 @@ const states = new WeakMap();
 function sessionsOf(store) {
   let state = states.get(store);
   if (!state) {
-    state = { sessions: new Map(), archived: [] };
+    state = {
+      sessions: new Map(),
+      archived: [],
+      networkGone: false,
+      sessionIdPrefix: "cs_",
+      computers: new Map(),
+      computerIdPrefix: "pc_",
+      outOfOrder: false,
+    };
     states.set(store, state);
   }
   return state;
+}
+
+/** The remote-control state of one store, shared with the computers' routes. */
+export const remoteState = sessionsOf;
+
+/** The handler, unless the network is gone: then the connection drops as a lost network's would. */
+export function reachable(handler) {
+  return (ctx) => {
+    if (sessionsOf(ctx.store).networkGone) {
+      ctx.res.socket?.destroy();
+      return undefined;
+    }
+    return handler(ctx);
+  };
 }
 
 const isRecord = (value) => typeof value === "object" && value !== null && !Array.isArray(value);
@@ -46,7 +70,7 @@ function registerSession(ctx) {
     return;
   }
   const session = {
-    id: `cs_${randomUUID()}`,
+    id: `${state.sessionIdPrefix}${randomUUID()}`,
     clientSessionId: client,
     registration: structuredClone(body),
     updates: [],
@@ -111,6 +135,39 @@ export function queueRemoteCommands(store, { sessionId, clientSessionId, command
   return session.id;
 }
 
+const deviceActions = new Set(["message", "approve", "deny", "stop"]);
+
+/** What the latest updates of a session say of it. */
+function latest(session, key) {
+  for (let i = session.updates.length - 1; i >= 0; i--) {
+    if (key in session.updates[i]) return session.updates[i][key];
+  }
+  return undefined;
+}
+
+/** The second device acts on a session: one command, an approval without an id meaning the pending one. */
+export function deviceAction(store, body) {
+  const { sessionId, clientSessionId, action } = isRecord(body) ? body : {};
+  if (!deviceActions.has(action)) throw new HttpError(400, "A ação é message, approve, deny ou stop.");
+  const session = [...sessionsOf(store).sessions.values()].find(
+    (s) => !s.deleted && (s.id === sessionId || (clientSessionId && s.clientSessionId === clientSessionId)),
+  );
+  if (!session) throw new HttpError(404, "Sessão não encontrada.");
+  const command = { id: `cmd_${randomUUID()}`, kind: action };
+  if (action === "message") {
+    if (typeof body.text !== "string" || body.text === "") throw new HttpError(400, "A mensagem precisa de texto.");
+    command.text = body.text;
+  }
+  if (action === "approve" || action === "deny") {
+    const pending = latest(session, "pending");
+    const approvalId = typeof body.approvalId === "string" ? body.approvalId : pending?.id;
+    if (typeof approvalId !== "string") throw new HttpError(409, "Nada espera aprovação.");
+    command.approvalId = approvalId;
+  }
+  session.commands.push(command);
+  return { sessionId: session.id, command };
+}
+
 /** Every session with its registration, its updates and what it acknowledged. */
 export function mirrorSessions(store) {
   const state = sessionsOf(store);
@@ -120,6 +177,8 @@ export function mirrorSessions(store) {
       clientSessionId: s.clientSessionId,
       registration: structuredClone(s.registration),
       updates: structuredClone(s.updates),
+      status: latest(s, "status") ?? null,
+      pending: structuredClone(latest(s, "pending") ?? null),
       pendingCommands: structuredClone(s.commands),
       acknowledged: [...s.acknowledged],
       deleted: s.deleted,
@@ -141,9 +200,31 @@ export function register(router) {
   router.add("GET", "/__standin/code/sessions", ({ res, store }) => sendJson(res, 200, mirrorSessions(store)), {
     auth: false,
   });
-  router.add("POST", "/api/code/sessions", registerSession);
-  router.add("POST", "/api/code/sessions/:id/events", addUpdate);
-  router.add("GET", "/api/code/sessions/:id/commands", listCommands);
-  router.add("PATCH", "/api/code/sessions/:id/commands", acknowledge);
-  router.add("DELETE", "/api/code/sessions/:id", remove);
+  const device = ({ res, store, body }) => sendJson(res, 200, deviceAction(store, body));
+  router.add("POST", "/__standin/code/sessions/device", device, { auth: false });
+  router.add(
+    "POST",
+    "/__standin/code/network",
+    ({ res, store, body }) => {
+      if (typeof body?.gone !== "boolean") throw new HttpError(400, "Diz se a rede está em baixo (gone).");
+      sessionsOf(store).networkGone = body.gone;
+      sendJson(res, 200, { gone: body.gone });
+    },
+    { auth: false },
+  );
+  router.add(
+    "POST",
+    "/__standin/code/sessions/script",
+    ({ res, store, body }) => {
+      if (typeof body?.sessionIdPrefix !== "string") throw new HttpError(400, "Falta o prefixo dos ids.");
+      sessionsOf(store).sessionIdPrefix = body.sessionIdPrefix;
+      sendJson(res, 200, { sessionIdPrefix: body.sessionIdPrefix });
+    },
+    { auth: false },
+  );
+  router.add("POST", "/api/code/sessions", reachable(registerSession));
+  router.add("POST", "/api/code/sessions/:id/events", reachable(addUpdate));
+  router.add("GET", "/api/code/sessions/:id/commands", reachable(listCommands));
+  router.add("PATCH", "/api/code/sessions/:id/commands", reachable(acknowledge));
+  router.add("DELETE", "/api/code/sessions/:id", reachable(remove));
 }

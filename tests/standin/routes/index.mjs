@@ -4,6 +4,7 @@ import * as account from "./account.mjs";
 import * as auth from "./auth.mjs";
 import * as chat from "./chat.mjs";
 import * as code from "./code.mjs";
+import * as codeComputers from "./codeComputers.mjs";
 import * as codeSessions from "./codeSessions.mjs";
 import * as control from "./control.mjs";
 import * as connectors from "./connectors.mjs";
@@ -30,4 +31,5 @@ export const routeModules = [
   connectors,
   workScript,
   codeSessions,
+  codeComputers,
 ];
