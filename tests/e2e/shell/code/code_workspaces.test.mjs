@@ -1,8 +1,8 @@
 // Vorn Code across devices in the real program, driven through WebDriver against the stand-in, which also plays
 // the account's other device: a running session is mirrored to the service, a message sent from the other device
 // runs as a task here, an approval that needs the desktop's review stays pending when the other device approves it
-// and goes through once approved here, and a session the other device opens on this computer appears as a new
-// workspace.
+// and goes through once approved here, a session the other device opens on this computer appears as a new
+// workspace, and a resume of a session not kept here or an open in a folder not approved here is refused.
 
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -86,6 +86,18 @@ async function mirrored(pick = () => true) {
 
 const eventsOf = (session) => session.updates.flatMap((update) => update.events ?? []);
 const lastPendingOf = (session) => session.updates.findLast((update) => update.pending !== undefined)?.pending;
+
+/** The desktop's first reply to an open request of the other device. */
+function replyTo(requestId) {
+  return waitFor(
+    async () => {
+      const listed = await control("GET", "/code/computers");
+      const asked = listed.computers.flatMap((computer) => computer.requests).find((r) => r.id === requestId);
+      return asked?.replies[0] ?? false;
+    },
+    { timeoutMs: 30_000, message: "the desktop's reply to the open request" },
+  );
+}
 
 /** Opens "/code" with the chat's own workspace switch, as a user does. */
 async function openCodePage() {
@@ -255,14 +267,7 @@ describe("Vorn Code across devices in the real program", { timeout: 300_000 }, (
       projectId: project,
       clientSessionId: "sessao-do-telemovel",
     });
-    const reply = await waitFor(
-      async () => {
-        const listed = await control("GET", "/code/computers");
-        const asked = listed.computers.flatMap((computer) => computer.requests).find((r) => r.id === requestId);
-        return asked?.replies[0] ?? false;
-      },
-      { timeoutMs: 30_000, message: "the desktop's reply to the open request" },
-    );
+    const reply = await replyTo(requestId);
     assert.equal(reply.error, undefined, `the reply: ${JSON.stringify(reply)}`);
     const opened = await mirrored((entry) => entry.clientSessionId === "sessao-do-telemovel");
     assert.equal(reply.sessionId, opened?.id);
@@ -278,5 +283,40 @@ describe("Vorn Code across devices in the real program", { timeout: 300_000 }, (
     await waitFor(async () => (await texts(`${shown} .vn-code-asst`)).length === 0, {
       message: "the opened session on show, with an empty transcript",
     });
+  });
+
+  step("refuses to resume a session not kept here, and to open a folder not approved here", async () => {
+    const elsewhere = join(realpathSync(home.root), "outro");
+    mkdirSync(elsewhere, { recursive: true });
+    const slots = (await app.findAll(".vn-code-screen-slot")).length;
+    const cases = [
+      [
+        { projectId: project, clientSessionId: "sessao-desconhecida", resume: true },
+        "O histórico local não está neste computador. Abre uma nova sessão.",
+      ],
+      [
+        { projectId: elsewhere, clientSessionId: "sessao-noutra-pasta" },
+        "Esta pasta ainda não foi autorizada neste computador. Abre-a primeiro na app do computador.",
+      ],
+    ];
+    // A recent project that was never approved on this computer is still offered.
+    await app.execute(
+      `const recents = JSON.parse(localStorage.getItem("zazuvedo.recents") ?? "[]");
+       localStorage.setItem("zazuvedo.recents", JSON.stringify([...recents, { path: arguments[0], name: "outro", at: 1 }]));`,
+      [elsewhere],
+    );
+    await waitFor(
+      async () => {
+        const { computers } = await control("GET", "/code/computers");
+        return computers[0].projects.some((offered) => offered.path === elsewhere);
+      },
+      { timeoutMs: 20_000, message: "the unapproved folder offered" },
+    );
+    for (const [asked, text] of cases) {
+      const { requestId } = await control("POST", "/code/computers/requests", asked);
+      assert.deepEqual(await replyTo(requestId), { error: text });
+    }
+    assert.equal((await app.findAll(".vn-code-screen-slot")).length, slots, "no screen opened");
+    assert.equal((await railSessions()).length, 2);
   });
 });
