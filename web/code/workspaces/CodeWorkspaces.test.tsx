@@ -282,6 +282,23 @@ describe("CodeWorkspaces presence", () => {
     );
   });
 
+  it("polls at once and every 4 s, and stops polling when the page closes", async () => {
+    vi.useFakeTimers();
+    const { presence, unmount } = await renderPage();
+    expect(presence.polls).toHaveLength(1);
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(3_999);
+    });
+    expect(presence.polls).toHaveLength(1);
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(1);
+    });
+    expect(presence.polls).toHaveLength(2);
+    unmount();
+    await vi.advanceTimersByTimeAsync(20_000);
+    expect(presence.polls).toHaveLength(2);
+  });
+
   it("starts a fresh presence for a new token and none without one", async () => {
     const { presence, rerender, props } = await renderPage();
     rerender(<CodeWorkspaces {...props} token="" />);
