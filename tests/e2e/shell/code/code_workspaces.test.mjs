@@ -236,6 +236,8 @@ describe("Vorn Code across devices in the real program", { timeout: 300_000 }, (
     await new Promise((resolve) => setTimeout(resolve, 2_000));
     assert.equal(existsSync(big), false, "nothing written on the other device's word");
     assert.ok((await app.findAll(`${shown} .vn-code-approve`)).length === 1, "the approval still on show");
+    const still = await mirrored((entry) => entry.id === session.id);
+    assert.equal(lastPendingOf(still)?.id, pending.id, "the service still told the approval waits");
 
     await app.click(await buttonByText(`${shown} .vn-code-approve-actions`, "Aprovar"));
     await waitForText(`${shown} .vn-code-asst`, "Escrito.", "the answer after the desktop's approval");
