@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen } from "@testing-library/react";
 import { useEffect } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { ChatScreenProps } from "../chat/ChatScreen";
-import type { CodeWorkspacesProps } from "../code/CodeWorkspaces";
+import type { CodeWorkspacesProps } from "../code/workspaces/CodeWorkspaces";
 import type { LibraryPageProps } from "../settings/LibraryPage";
 import type { ProfilePageProps } from "../settings/ProfilePage";
 import type { SettingsDialogProps } from "../settings/SettingsDialog";
@@ -27,7 +27,7 @@ vi.mock("../chat/ChatScreen", () => ({
     return <div data-testid="chat" data-mode={props.initialMode} />;
   },
 }));
-vi.mock("../code/CodeWorkspaces", () => ({
+vi.mock("../code/workspaces/CodeWorkspaces", () => ({
   CodeWorkspaces: (props: CodeWorkspacesProps) => {
     pages.code = props;
     return <div data-testid="code" data-visible={String(props.visible)} />;

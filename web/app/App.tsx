@@ -1,6 +1,6 @@
 import { useCallback, useMemo } from "react";
 import { ChatScreen } from "../chat/ChatScreen";
-import { CodeWorkspaces } from "../code/CodeWorkspaces";
+import { CodeWorkspaces } from "../code/workspaces/CodeWorkspaces";
 import { LoginScreen } from "../session/LoginScreen";
 import { LibraryPage } from "../settings/LibraryPage";
 import { ProfilePage } from "../settings/ProfilePage";
