@@ -180,3 +180,13 @@ export { WorkTaskView } from "./view/WorkTaskView";
 export type { WorkTaskViewProps } from "./view/WorkTaskView";
 export { ResultActions } from "./view/ResultActions";
 export type { ResultActionsProps } from "./view/ResultActions";
+
+// Schedules.
+export { scheduleStateLabels, runResultLabels } from "./schedules/scheduleTexts";
+export { ScheduleForm } from "./schedules/ScheduleForm";
+export type { ScheduleFormProps } from "./schedules/ScheduleForm";
+export type { ScheduleInitial } from "./schedules/scheduleValues";
+export { ScheduleList } from "./schedules/ScheduleList";
+export type { ScheduleListProps } from "./schedules/ScheduleList";
+export { ScheduleRuns } from "./schedules/ScheduleRuns";
+export { RunFiles } from "./schedules/RunFiles";
