@@ -2,7 +2,14 @@ import { describe, expect, it } from "vitest";
 import type { ScheduleLimits, WorkSchedule, WorkTask } from "../records";
 import { readWorkTask } from "../taskValidators";
 import { limitsLine, whenLine, zoneOf } from "./scheduleLines";
-import { repeatInitial, scheduleBody, splitSites, startingValues, zoneChoices } from "./scheduleValues";
+import {
+  repeatInitial,
+  scheduleBody,
+  splitSites,
+  startingValues,
+  zoneChoices,
+  type ScheduleFormValues,
+} from "./scheduleValues";
 
 function schedule(fields: Partial<WorkSchedule> = {}): WorkSchedule {
   return {
@@ -23,7 +30,7 @@ function schedule(fields: Partial<WorkSchedule> = {}): WorkSchedule {
 }
 
 describe("startingValues", () => {
-  const defaults = {
+  const defaults: ScheduleFormValues = {
     titulo: "",
     objetivo: "",
     cron: "0 9 * * *",
@@ -38,7 +45,7 @@ describe("startingValues", () => {
     politicaSessao: "nova",
   };
 
-  it.each<[string, Parameters<typeof startingValues>, Partial<typeof defaults>]>([
+  it.each<[string, Parameters<typeof startingValues>, Partial<ScheduleFormValues>]>([
     ["nothing given: the defaults", [null, null], {}],
     ["a preset's cron is not custom", [null, { cron: "30 8 * * 1-5" }], { cron: "30 8 * * 1-5" }],
     ["a cron of no preset is custom", [null, { cron: "*/15 * * * *" }], { cron: "*/15 * * * *", personalizado: true }],
