@@ -190,3 +190,4 @@ export { ScheduleList } from "./schedules/ScheduleList";
 export type { ScheduleListProps } from "./schedules/ScheduleList";
 export { ScheduleRuns } from "./schedules/ScheduleRuns";
 export { RunFiles } from "./schedules/RunFiles";
+export { ScheduleProposalCard } from "./schedules/ScheduleProposalCard";
