@@ -180,3 +180,9 @@ export { WorkTaskView } from "./view/WorkTaskView";
 export type { WorkTaskViewProps } from "./view/WorkTaskView";
 export { ResultActions } from "./view/ResultActions";
 export type { ResultActionsProps } from "./view/ResultActions";
+
+// Composer pickers and the hand-off between task views and the composer.
+export { connectorName } from "./pickers/connectorName";
+export { useWorkConnectors } from "./pickers/useWorkConnectors";
+export { ConnectorChips } from "./pickers/ConnectorChips";
+export type { ConnectorChipsProps } from "./pickers/ConnectorChips";
