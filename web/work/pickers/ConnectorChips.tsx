@@ -49,9 +49,9 @@ export function ConnectorChips({
             disabled={disabled}
             onClick={() => onChange(toggleConnector(conectores, selecionados, connector.id))}
           >
-            <ConnectorLogo connector={connector} size={14} />
+            <ConnectorLogo connector={connector} size={14} className="vn-work-connector-logo" />
             <span>{connectorName(connector)}</span>
-            {connector.erro ? <ConnectorErrorMark /> : null}
+            {connector.erro ? <ConnectorErrorMark className="vn-work-connector-erro" /> : null}
           </button>
         );
       })}
