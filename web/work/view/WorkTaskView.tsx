@@ -19,6 +19,7 @@ import { LiveBrowserView } from "../live/LiveBrowserView";
 import type { ThumbState } from "../live/liveTexts";
 import { ReplayPanel } from "../live/ReplayPanel";
 import { TaskViewer } from "../live/TaskViewer";
+import { usePublishHandoff } from "../pickers/usePublishHandoff";
 import type { WorkFile } from "../records";
 import { documentOffers, offlineNotice } from "../texts";
 import { deriveTaskDisplay, isLoginRequest } from "./deriveTaskDisplay";
@@ -78,6 +79,18 @@ function TaskViewBody({ taskId, api, fallback, aoVivo = true, onEditar }: BodyPr
     if (onEditar && goal) onEditar(goal);
   }, [onEditar, goal]);
   useTaskShortcuts(root, view?.isCurrent ?? false, view && !view.working && goal && onEditar ? edit : null);
+  const handoffConversation = task?.conversationId ?? state.session?.conversationId ?? null;
+  const handedBackMode = usePublishHandoff(
+    task?.sessionId && view?.isCurrent && handoffConversation
+      ? {
+          conversationId: handoffConversation,
+          sessionId: task.sessionId,
+          modo: task.approvalMode,
+          ativa: view.working,
+          pergunta: view.openQuestion !== null,
+        }
+      : null,
+  );
 
   if (task === null || view === null) {
     const failed = state.actionError !== "" || state.disconnected;
@@ -135,7 +148,7 @@ function TaskViewBody({ taskId, api, fallback, aoVivo = true, onEditar }: BodyPr
     <div className="vn-work-extras">
       {sessionId !== null ? (
         <p className="vn-work-extra">
-          {task.approvalMode === "automatico" ? viewTexts.modeAuto : viewTexts.modeManual}
+          {(handedBackMode ?? task.approvalMode) === "automatico" ? viewTexts.modeAuto : viewTexts.modeManual}
         </p>
       ) : null}
       {work?.audit && sessionId !== null ? (
