@@ -19,6 +19,7 @@ import { LiveBrowserView } from "../live/LiveBrowserView";
 import type { ThumbState } from "../live/liveTexts";
 import { ReplayPanel } from "../live/ReplayPanel";
 import { TaskViewer } from "../live/TaskViewer";
+import { usePublishHandoff } from "../pickers/usePublishHandoff";
 import type { WorkFile } from "../records";
 import { ScheduleForm } from "../schedules/ScheduleForm";
 import { ScheduleProposalCard } from "../schedules/ScheduleProposalCard";
@@ -86,6 +87,18 @@ function TaskViewBody({ taskId, api, fallback, aoVivo = true, onEditar }: BodyPr
     if (onEditar && goal) onEditar(goal);
   }, [onEditar, goal]);
   useTaskShortcuts(root, view?.isCurrent ?? false, view && !view.working && goal && onEditar ? edit : null);
+  const handoffConversation = task?.conversationId ?? state.session?.conversationId ?? null;
+  const handedBackMode = usePublishHandoff(
+    task?.sessionId && view?.isCurrent && handoffConversation
+      ? {
+          conversationId: handoffConversation,
+          sessionId: task.sessionId,
+          modo: task.approvalMode,
+          ativa: view.working,
+          pergunta: view.openQuestion !== null,
+        }
+      : null,
+  );
 
   if (task === null || view === null) {
     const failed = state.actionError !== "" || state.disconnected;
@@ -143,7 +156,7 @@ function TaskViewBody({ taskId, api, fallback, aoVivo = true, onEditar }: BodyPr
     <div className="vn-work-extras">
       {sessionId !== null ? (
         <p className="vn-work-extra">
-          {task.approvalMode === "automatico" ? viewTexts.modeAuto : viewTexts.modeManual}
+          {(handedBackMode ?? task.approvalMode) === "automatico" ? viewTexts.modeAuto : viewTexts.modeManual}
         </p>
       ) : null}
       {work?.audit && sessionId !== null ? (
