@@ -214,6 +214,35 @@ describe("ScheduleForm saving", () => {
     expect(svc.onGuardado).toHaveBeenCalledWith(expect.objectContaining({ id: "novo", titulo: "Resumo" }));
   });
 
+  it("sends the connectors the chips leave on, starting from the schedule's own choice", async () => {
+    const svc = scheduleService();
+    const conectores = vi.fn(async () => [
+      { id: "cal", nome: "Calendário", servico: "calendar", ligado: true },
+      { id: "drv", nome: "Drive", ligado: true },
+      { id: "off", nome: "Desligado", ligado: false },
+    ]);
+    render(
+      withClient(
+        { work: { ...svc.client.work, conectores } },
+        <ScheduleForm
+          existente={schedule({ id: "ag3", conectores: ["cal"] })}
+          onGuardado={vi.fn()}
+          onCancelar={vi.fn()}
+        />,
+      ),
+    );
+    await settle();
+    const group = screen.getByRole("group", { name: "Conectores que a tarefa pode usar" });
+    const chip = (name: string) => within(group).getByRole("button", { name });
+    expect(chip("calendar").getAttribute("aria-pressed")).toBe("true");
+    expect(chip("Drive").getAttribute("aria-pressed")).toBe("false");
+    fireEvent.click(chip("Drive"));
+    fireEvent.click(submit("Guardar alterações"));
+    await settle();
+    // Every connected connector chosen is sent as null: the schedule follows the user's connectors.
+    expect(svc.agendamentos.atualizar).toHaveBeenCalledWith("ag3", expect.objectContaining({ conectores: null }));
+  });
+
   it("updates the schedule being edited", async () => {
     const svc = show({ existente: schedule({ id: "ag9" }) });
     fireEvent.change(field("Título"), { target: { value: "Novo título" } });

@@ -4,6 +4,8 @@ import { userFacingMessage } from "../../foundation";
 import { schedulePresets } from "../cron/cronTables";
 import { schedulePreview } from "../cron/schedulePreview";
 import { formatNumber } from "../format";
+import { ConnectorChips } from "../pickers/ConnectorChips";
+import { useWorkConnectors } from "../pickers/useWorkConnectors";
 import type { ScheduleLimits, WorkSchedule } from "../records";
 import { formLabels, formTexts } from "./scheduleTexts";
 import {
@@ -52,6 +54,7 @@ function Radio<T extends string>({ name, value, current, label, hint, onPick }: 
 /** Creates a schedule or edits one: when it runs, what it does, how its actions are approved. */
 export function ScheduleForm({ inicial, existente, limites, onGuardado, onCancelar }: ScheduleFormProps) {
   const { agendamentos } = useScheduleClient();
+  const connectors = useWorkConnectors();
   const [values, setValues] = useState<ScheduleFormValues>(() => startingValues(existente, inicial));
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState("");
@@ -224,6 +227,14 @@ export function ScheduleForm({ inicial, existente, limites, onGuardado, onCancel
         value={values.sites}
         onChange={(e) => set("sites", e.target.value)}
       />
+      {connectors ? (
+        <ConnectorChips
+          conectores={connectors}
+          selecionados={values.conectores}
+          onChange={(chosen) => set("conectores", chosen)}
+          disabled={saving}
+        />
+      ) : null}
       <div className="vn-work-sched-row">
         <fieldset>
           <legend>{formTexts.session}</legend>
