@@ -162,6 +162,9 @@ export function register(router) {
       if (body.modoAprovacao !== "automatico" && body.modoAprovacao !== "manual")
         throw new HttpError(400, "Modo de aprovação inválido.");
       found.modoAprovacao = body.modoAprovacao;
+      // The session's current task reads the new mode too, as the task view shows it.
+      const current = store.tasks.get(found.taskId);
+      if (current) current.approvalMode = body.modoAprovacao;
     } else if (body && "conectores" in body) {
       if (!Array.isArray(body.conectores)) throw new HttpError(400, "Lista de conectores inválida.");
     } else {
