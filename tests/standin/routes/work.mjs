@@ -1,8 +1,9 @@
 // Tasks run by the service: tasks, their sessions and event streams, files, preferences, connectors, schedules,
 // the live view and replay, and the kept browser logins.
 
-import { HttpError, openEventStream, sendBytes, sendEmpty, sendJson } from "../lib/http.mjs";
+import { HttpError, openEventStream, sendBytes, sendEmpty, sendJson, sleep } from "../lib/http.mjs";
 import { answerScriptedTask, commandScriptedTask, decideScriptedTask, scriptJpeg } from "../lib/scriptedTask.mjs";
+import { auditEntries, sessionPage, takePageSwitch } from "../lib/sessionList.mjs";
 import { addEvent, createTask, decideTask, listenToTask, terminalStatuses } from "../lib/tasks.mjs";
 
 const connectors = [
@@ -139,15 +140,14 @@ export function register(router) {
     });
   });
 
-  router.add("GET", "/api/work/sessions", ({ res, store, query }) => {
+  router.add("GET", "/api/work/sessions", async ({ res, store, query }) => {
     const filtro = query.get("filtro");
-    let items = [...store.sessions.values()].sort((a, b) => b.atualizadaEm.localeCompare(a.atualizadaEm));
-    if (filtro === "ativas") items = items.filter((entry) => !terminalStatuses.has(entry.estado));
-    else if (filtro === "terminadas") items = items.filter((entry) => terminalStatuses.has(entry.estado));
-    const start = Number(query.get("cursor") ?? "0");
-    if (!Number.isInteger(start) || start < 0) throw new HttpError(400, "Cursor inválido.");
-    const page = items.slice(start, start + 20).map(publicSession);
-    sendJson(res, 200, { sessoes: page, nextCursor: start + 20 < items.length ? String(start + 20) : null });
+    const cursor = query.get("cursor");
+    const pageSwitch = takePageSwitch(store, filtro, cursor);
+    if (pageSwitch?.delayMs) await sleep(pageSwitch.delayMs);
+    if (pageSwitch?.status) throw new HttpError(pageSwitch.status, "Não foi possível ler as tarefas.");
+    const page = sessionPage(store, filtro, cursor);
+    sendJson(res, 200, { sessoes: page.sessoes.map(publicSession), nextCursor: page.nextCursor });
   });
 
   router.add("GET", "/api/work/sessions/:sessionId", ({ res, store, params, query }) => {
@@ -206,19 +206,9 @@ export function register(router) {
     sendJson(res, 200, { conversationId: found.conversationId });
   });
 
-  router.add("GET", "/api/work/sessions/:sessionId/audit", ({ res, store, params }) => {
-    const found = session(store, params.sessionId);
-    const entradas = found.eventos
-      .filter((event) => event.tipo === "passo" || event.tipo === "aprovacao")
-      .map((event) => ({
-        id: `au${event.seq}`,
-        em: event.em,
-        acao: event.tipo,
-        detalhe: event.texto ?? event.aprovacao?.label ?? "",
-        risco: event.tipo === "aprovacao" ? "escrita" : "leitura",
-      }));
-    sendJson(res, 200, { entradas });
-  });
+  router.add("GET", "/api/work/sessions/:sessionId/audit", ({ res, store, params }) =>
+    sendJson(res, 200, { entradas: auditEntries(session(store, params.sessionId)) }),
+  );
 
   router.add("GET", "/api/work/sessions/:sessionId/files", ({ res, store, params }) => {
     session(store, params.sessionId);
