@@ -5,7 +5,9 @@
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { expectStylesInSchemes, launchBrowser } from "../styles/harness.mjs";
+import assert from "node:assert/strict";
+import { axeViolations, describeViolations } from "../lib/axe.mjs";
+import { SCHEMES, expectStylesInSchemes, launchBrowser, setState } from "../styles/harness.mjs";
 import { startTestPage } from "../chat/lib/testPage.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
@@ -159,5 +161,13 @@ describe("the tasks dialog", () => {
       { sel: ".vn-work-tasks .vn-work-more", prop: "margin", want: "8px 16px 12px" },
       { sel: ".vn-work-tasks .vn-work-more", prop: "color", want: "--primary-text" },
     ]);
+  });
+
+  test("has no serious accessibility faults in either scheme, with a log open", async () => {
+    for (const scheme of SCHEMES) {
+      await setState(page, scheme);
+      const violations = await axeViolations(page, { include: ".vn-modal-backdrop" });
+      assert.deepEqual(violations, [], `${JSON.stringify(scheme)}\n${describeViolations(violations)}`);
+    }
   });
 });
