@@ -1,6 +1,7 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { TransportContext, type ApiClient } from "../../foundation";
+import { scheduleService } from "../schedules/testing/scheduleFixtures";
 import { installVisibility, removeVisibility } from "../testing/pageVisibility";
 import type { TasksPanelApi } from "./tasksPanelApi";
 import { WorkTasksPanel } from "./WorkTasksPanel";
@@ -45,14 +46,15 @@ const session = (id: string, fields: Raw = {}): Raw => ({
 function service({ schedules = false, audit = true } = {}) {
   const sessions = holder<Options>();
   const audits = holder<string>();
+  const planned = scheduleService();
   const api: TasksPanelApi = {
     work: {
       sessions: vi.fn((options: Options) => sessions.call(options)),
       ...(audit ? { audit: vi.fn((id: string) => audits.call(id)) } : {}),
-      ...(schedules ? { agendamentos: {} } : {}),
+      ...(schedules ? planned.client.work : {}),
     },
   };
-  return { api, sessions: sessions.held, audits: audits.held };
+  return { api, sessions: sessions.held, audits: audits.held, planned: planned.agendamentos };
 }
 
 function open(api: TasksPanelApi, props: Partial<Parameters<typeof WorkTasksPanel>[0]> = {}) {
@@ -87,14 +89,29 @@ describe("WorkTasksPanel", () => {
   });
 
   it("with schedules, opens on the tab asked for and moves between tabs by click and arrow keys", async () => {
-    const { api, sessions } = service({ schedules: true });
+    const { api, sessions, planned } = service({ schedules: true });
+    planned.listar.mockResolvedValue({
+      agendamentos: [
+        {
+          id: "ag1",
+          titulo: "Resumo da manhã",
+          descricao: "Todos os dias às 9h",
+          estado: "ativo",
+          gatilho: { cron: "0 9 * * *", fusoHorario: "Europe/Lisbon" },
+        },
+      ],
+      limites: { max: 10, intervaloMinimoMin: 60 },
+    });
     open(api, { separadorInicial: "agendadas" });
+    await settle();
     const tabs = within(screen.getByRole("tablist", { name: "Tarefas" })).getAllByRole("tab");
     expect(tabs.map((tab) => [tab.id, tab.getAttribute("aria-controls"), tab.getAttribute("aria-selected")])).toEqual([
       ["vn-work-tab-sessoes", "vn-work-tabpanel-sessoes", "false"],
       ["vn-work-tab-agendadas", "vn-work-tabpanel-agendadas", "true"],
     ]);
-    expect(screen.getByRole("tabpanel").id).toBe("vn-work-tabpanel-agendadas");
+    const schedulesPanel = screen.getByRole("tabpanel", { name: "Agendadas" });
+    expect(schedulesPanel.id).toBe("vn-work-tabpanel-agendadas");
+    expect(within(schedulesPanel).getByText("Resumo da manhã")).toBeTruthy();
     expect(screen.queryByRole("group", { name: "Filtrar tarefas" })).toBeNull();
     fireEvent.click(tabs[0]!);
     expect(screen.getByRole("tabpanel", { name: "Sessões" }).id).toBe("vn-work-tabpanel-sessoes");

@@ -1,6 +1,7 @@
 import { ListChecks, X } from "lucide-react";
 import { useContext, useEffect, useId, useRef, useState } from "react";
 import { TransportContext, useFocusTrap } from "../../foundation";
+import { ScheduleList } from "../schedules/ScheduleList";
 import { useOnReturn } from "../useOnReturn";
 import { SessionsTab } from "./SessionsTab";
 import type { TasksPanelApi } from "./tasksPanelApi";
@@ -71,7 +72,11 @@ export function WorkTasksPanel({ onClose, onOpen, separadorInicial = "sessoes" }
         </div>
         {hasSchedules ? <TasksTabBar tab={shown} onSelect={setTab} /> : null}
         <div className="vn-work-tabpanel" {...panelProps}>
-          {shown === "sessoes" ? <SessionsTab list={list} audit={audit} onOpen={onOpen} /> : null}
+          {shown === "sessoes" ? (
+            <SessionsTab list={list} audit={audit} onOpen={onOpen} />
+          ) : (
+            <ScheduleList onOpen={onOpen} />
+          )}
         </div>
       </div>
     </div>

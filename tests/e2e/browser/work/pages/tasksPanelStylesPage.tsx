@@ -25,7 +25,7 @@ const fake = {
     audit: async () => [
       { kind: "decision", at, decision: "approve", by: "utilizador", action: "click", text: "Pagar" },
     ],
-    agendamentos: {},
+    agendamentos: { listar: async () => ({ agendamentos: [], limites: { max: 10, intervaloMinimoMin: 60 } }) },
   },
 } as unknown as ApiClient;
 
