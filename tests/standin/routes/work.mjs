@@ -3,6 +3,15 @@
 
 import { HttpError, openEventStream, sendBytes, sendEmpty, sendJson, sleep } from "../lib/http.mjs";
 import { answerScriptedTask, commandScriptedTask, decideScriptedTask, scriptJpeg } from "../lib/scriptedTask.mjs";
+import {
+  createSchedule,
+  findSchedule,
+  publicRun,
+  publicSchedule,
+  runScheduleNow,
+  scheduleLimits,
+  updateSchedule,
+} from "../lib/schedules.mjs";
 import { auditEntries, sessionPage, takePageSwitch } from "../lib/sessionList.mjs";
 import { addEvent, createTask, decideTask, listenToTask, terminalStatuses } from "../lib/tasks.mjs";
 
@@ -269,52 +278,33 @@ export function register(router) {
   router.add("GET", "/api/work/schedules", ({ res, store }) =>
     sendJson(res, 200, {
       agendamentos: [...store.schedules.values()].map(publicSchedule),
-      limites: { max: 10, intervaloMinimoMin: 60 },
+      limites: scheduleLimits,
     }),
   );
 
-  router.add("POST", "/api/work/schedules", ({ res, store, body }) => {
-    requireText(body?.titulo, "O agendamento precisa de um título.");
-    requireText(body?.objetivo, "O agendamento precisa de um objetivo.");
-    requireText(body?.cron, "O agendamento precisa de uma frequência.");
-    if (store.schedules.size >= 10)
-      throw new HttpError(409, "Atingiste o limite de agendamentos.", "limite_agendamentos");
-    const schedule = scheduleFrom(store, body, { id: store.id("ag"), estado: "ativo", execucoes: [] });
-    store.schedules.set(schedule.id, schedule);
-    sendJson(res, 200, { agendamento: publicSchedule(schedule) });
-  });
+  router.add("POST", "/api/work/schedules", ({ res, store, body }) =>
+    sendJson(res, 200, { agendamento: publicSchedule(createSchedule(store, body)) }),
+  );
 
-  router.add("PATCH", "/api/work/schedules/:id", ({ res, store, params, body }) => {
-    const found = store.schedules.get(params.id);
-    if (!found) throw new HttpError(404, "Agendamento não encontrado.");
-    if (body?.estado !== undefined && body.estado !== "ativo" && body.estado !== "pausado")
-      throw new HttpError(400, "Estado inválido.");
-    const updated = scheduleFrom(store, { ...found, ...body }, found);
-    store.schedules.set(found.id, updated);
-    sendJson(res, 200, { agendamento: publicSchedule(updated) });
-  });
+  router.add("PATCH", "/api/work/schedules/:id", ({ res, store, params, body }) =>
+    sendJson(res, 200, { agendamento: publicSchedule(updateSchedule(store, params.id, body)) }),
+  );
 
   router.add("DELETE", "/api/work/schedules/:id", ({ res, store, params }) => {
     if (!store.schedules.delete(params.id)) throw new HttpError(404, "Agendamento não encontrado.");
     sendEmpty(res);
   });
 
-  router.add("POST", "/api/work/schedules/:id/run", ({ res, store, params, body }) => {
-    const found = store.schedules.get(params.id);
-    if (!found) throw new HttpError(404, "Agendamento não encontrado.");
-    requireText(body?.requestId, "Falta o identificador do pedido.");
-    const execucao = { id: store.id("ex"), agendadaPara: store.now(), manual: true, resultado: "em_curso" };
-    found.execucoes.unshift(execucao);
-    sendJson(res, 200, { execucao });
-  });
+  router.add("POST", "/api/work/schedules/:id/run", ({ res, store, params, body }) =>
+    sendJson(res, 200, { execucao: publicRun(runScheduleNow(store, params.id, body?.requestId)) }),
+  );
 
   router.add("GET", "/api/work/schedules/:id/runs", ({ res, store, params, query }) => {
-    const found = store.schedules.get(params.id);
-    if (!found) throw new HttpError(404, "Agendamento não encontrado.");
+    const found = findSchedule(store, params.id);
     const start = Number(query.get("cursor") ?? "0");
     if (!Number.isInteger(start) || start < 0) throw new HttpError(400, "Cursor inválido.");
     sendJson(res, 200, {
-      execucoes: found.execucoes.slice(start, start + 20),
+      execucoes: found.execucoes.slice(start, start + 20).map(publicRun),
       nextCursor: start + 20 < found.execucoes.length ? String(start + 20) : null,
     });
   });
@@ -414,23 +404,4 @@ export function register(router) {
     if (!store.savedSessions.delete(params.id)) throw new HttpError(404, "Sessão guardada não encontrada.");
     sendEmpty(res);
   });
-}
-
-function scheduleFrom(store, body, base) {
-  const fusoHorario =
-    typeof body.fusoHorario === "string" && body.fusoHorario !== "" ? body.fusoHorario : "Europe/Lisbon";
-  return {
-    ...body,
-    id: base.id,
-    estado: body.estado ?? base.estado,
-    execucoes: base.execucoes,
-    descricao: `Segundo «${body.cron}»`,
-    gatilho: { cron: body.cron, fusoHorario },
-    proximaEm: null,
-    atualizadoEm: store.now(),
-  };
-}
-
-function publicSchedule({ execucoes: _execucoes, ...rest }) {
-  return rest;
 }
