@@ -198,3 +198,14 @@ export type { TaskTemplateChipsProps } from "./pickers/TaskTemplateChips";
 export { approvalModes } from "./pickers/pickerTexts";
 export { resetWorkHandoff, useWorkHandoff } from "./pickers/workHandoffStore";
 export type { ComposerRequest, WorkHandoff, WorkHandoffState } from "./pickers/workHandoffStore";
+
+// Schedules.
+export { scheduleStateLabels, runResultLabels } from "./schedules/scheduleTexts";
+export { ScheduleForm } from "./schedules/ScheduleForm";
+export type { ScheduleFormProps } from "./schedules/ScheduleForm";
+export type { ScheduleInitial } from "./schedules/scheduleValues";
+export { ScheduleList } from "./schedules/ScheduleList";
+export type { ScheduleListProps } from "./schedules/ScheduleList";
+export { ScheduleRuns } from "./schedules/ScheduleRuns";
+export { RunFiles } from "./schedules/RunFiles";
+export { ScheduleProposalCard } from "./schedules/ScheduleProposalCard";
