@@ -6,6 +6,7 @@ import { answerScriptedTask, commandScriptedTask, decideScriptedTask, scriptJpeg
 import {
   createSchedule,
   findSchedule,
+  proposeSchedule,
   publicRun,
   publicSchedule,
   runScheduleNow,
@@ -31,6 +32,16 @@ const tinyJpeg = Buffer.from(
   "/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAgGBgcGBQgHBwcJCQgKDBQNDAsLDBkSEw8UHRofHh0aHBwgJC4nICIsIxwcKDcpLDAxNDQ0Hyc5PTgyPC4zNDL/wAALCAABAAEBAREA/8QAFAABAAAAAAAAAAAAAAAAAAAACf/EABQQAQAAAAAAAAAAAAAAAAAAAAD/2gAIAQEAAD8AKp//2Q==",
   "base64",
 );
+
+// A finished task whose goal asks for it to come back (as the "monitor a site" template does) proposes a
+// schedule once, as the agent would.
+const repetition = /\b(todos os dias|todas as semanas|todos os meses|de hora a hora)\b/i;
+
+function proposeRepetition(store, found) {
+  if (found.status !== "done" || found.agendamento !== null || !repetition.test(found.goal)) return;
+  const schedule = proposeSchedule(store, found);
+  found.agendamento = { id: schedule.id, titulo: schedule.titulo };
+}
 
 function task(store, id) {
   const found = store.tasks.get(id);
@@ -131,6 +142,7 @@ export function register(router) {
   router.add("POST", "/api/work/tasks/:taskId", ({ res, store, params, body }) => {
     const found = task(store, params.taskId);
     (found.script ? decideScriptedTask : decideTask)(store, found, body ?? {});
+    if (!found.script) proposeRepetition(store, found);
     sendJson(res, 200, { ok: true });
   });
 

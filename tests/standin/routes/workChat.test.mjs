@@ -57,3 +57,30 @@ describe("a task started from the chat", () => {
     assert.equal((await (await call(`/api/work/tasks/${task.id}`)).json()).approvalMode, "automatico");
   });
 });
+
+describe("a finished task that asks to come back", () => {
+  async function finish(goal) {
+    const task = await (await start({ goal, url: "https://loja.exemplo.pt", requestId: goal })).json();
+    await call(`/api/work/tasks/${task.id}`, { method: "POST", body: { action: "approve", ticket: task.pending.id } });
+    const detail = await (await call(`/api/work/sessions/${task.sessionId}`)).json();
+    return { task: await (await call(`/api/work/tasks/${task.id}`)).json(), eventos: detail.eventos };
+  }
+
+  it("proposes a schedule once, announced by an event", async () => {
+    const { task, eventos } = await finish("Todos os dias às 9h, vê https://loja.exemplo.pt e avisa-me.");
+    const proposals = eventos.filter((event) => event.tipo === "agendamento");
+    assert.equal(proposals.length, 1);
+    assert.equal(task.agendamento.id, proposals[0].id);
+    const { agendamentos } = await (await call("/api/work/schedules")).json();
+    assert.deepEqual(
+      agendamentos.map((schedule) => [schedule.id, schedule.estado]),
+      [[proposals[0].id, "pendente"]],
+    );
+  });
+
+  it("proposes nothing for a one-off task", async () => {
+    const { task, eventos } = await finish("Compra os auscultadores.");
+    assert.equal(task.agendamento, null);
+    assert.equal(eventos.filter((event) => event.tipo === "agendamento").length, 0);
+  });
+});
