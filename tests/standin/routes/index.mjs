@@ -14,6 +14,7 @@ import * as taskbrowser from "./taskbrowser.mjs";
 import * as updates from "./updates.mjs";
 import * as work from "./work.mjs";
 import * as workScript from "./workScript.mjs";
+import * as workSessions from "./workSessions.mjs";
 
 export const routeModules = [
   control,
@@ -30,4 +31,5 @@ export const routeModules = [
   connectors,
   workScript,
   codeSessions,
+  workSessions,
 ];

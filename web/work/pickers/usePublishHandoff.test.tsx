@@ -15,7 +15,9 @@ const running: WorkHandoffState = {
 
 describe("usePublishHandoff", () => {
   it("publishes the view's state and nothing for a task that is not its session's current one", () => {
-    const view = renderHook((state: WorkHandoffState | null) => usePublishHandoff(state), { initialProps: null });
+    const view = renderHook((state: WorkHandoffState | null) => usePublishHandoff(state), {
+      initialProps: null as WorkHandoffState | null,
+    });
     expect(useWorkHandoff.getState().atual).toBeNull();
     view.rerender(running);
     expect(useWorkHandoff.getState().atual).toEqual(running);
