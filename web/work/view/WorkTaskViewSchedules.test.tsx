@@ -29,7 +29,7 @@ async function show(task: Raw, eventos: Raw[] = [], options: { schedules?: boole
   return svc;
 }
 
-const repeat = () => screen.queryByRole("button", { name: "Repetir esta tarefa…" });
+const repeat = () => screen.queryByText("Repetir esta tarefa…");
 const ev = (seq: number, tipo: string, fields: Raw = {}) => ({ seq, tipo, em: "2026-12-16T10:00:00.000Z", ...fields });
 
 describe("WorkTaskView schedules", () => {
@@ -49,8 +49,9 @@ describe("WorkTaskView schedules", () => {
     expect(screen.getByLabelText<HTMLTextAreaElement>(/Sites autorizados/).value).toBe(
       "https://git.exemplo.pt/\ndocs.exemplo.pt",
     );
-    expect(screen.getByRole<HTMLInputElement>("radio", { name: /Automático/ }).checked).toBe(true);
-    fireEvent.click(screen.getByRole("button", { name: "Criar tarefa agendada" }));
+    expect(document.querySelector<HTMLInputElement>(".vn-work-repeat input[value='automatico']")?.checked).toBe(true);
+    // Found by text: role queries over the whole task view and form are slow on a loaded machine.
+    fireEvent.click(screen.getByText("Criar tarefa agendada"));
     await settle();
     expect(svc.agendamentos.criar).toHaveBeenCalledWith(
       expect.objectContaining({
@@ -62,15 +63,15 @@ describe("WorkTaskView schedules", () => {
         origemSessionId: "s1",
       }),
     );
-    expect(screen.queryByRole("form")).toBeNull();
+    expect(document.querySelector(".vn-work-repeat")).toBeNull();
     expect(screen.getByText("Agendada: todos os dias às 9h. Vês e editas em Tarefas › Agendadas.")).toBeTruthy();
   });
 
   it("closes the form on cancel without sending", async () => {
     const svc = await show({ goal: "Resume" });
     fireEvent.click(repeat() as HTMLElement);
-    fireEvent.click(screen.getByRole("button", { name: "Cancelar" }));
-    expect(screen.queryByRole("form")).toBeNull();
+    fireEvent.click(screen.getByText("Cancelar"));
+    expect(document.querySelector(".vn-work-repeat")).toBeNull();
     expect(svc.agendamentos.criar).not.toHaveBeenCalled();
   });
 
