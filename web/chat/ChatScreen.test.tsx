@@ -393,7 +393,8 @@ describe("ChatScreen modes", () => {
       {
         routes: {
           "POST /api/work/tasks": () => json({ id: "t9", status: "queued", conversationId: "c9" }),
-          "GET /api/conversations/c9": () => json({ conversation: { id: "c9", title: "Mesa" }, messages: [taskMessage] }),
+          "GET /api/conversations/c9": () =>
+            json({ conversation: { id: "c9", title: "Mesa" }, messages: [taskMessage] }),
         },
       },
     );
