@@ -383,16 +383,37 @@ describe("ChatScreen modes", () => {
     });
   });
 
-  it("work mode says VornWork is not available here and keeps the text", async () => {
-    renderScreen({ initialMode: "work" });
+  it("work mode starts a task from the start site and opens its conversation", async () => {
+    const taskMessage = message("m9", "assistant", "", {
+      conversationId: "c9",
+      content: [{ type: "text", text: "", workTaskId: "t9" }],
+    });
+    const { platform } = renderScreen(
+      { initialMode: "work" },
+      {
+        routes: {
+          "POST /api/work/tasks": () => json({ id: "t9", status: "queued", conversationId: "c9" }),
+          "GET /api/conversations/c9": () =>
+            json({ conversation: { id: "c9", title: "Mesa" }, messages: [taskMessage] }),
+        },
+      },
+    );
     expect(screen.getByText("Pede aqui. Acompanha e aprova na conversa.")).toBeTruthy();
     const input = screen.getByRole<HTMLTextAreaElement>("textbox", {
       name: "Descreve o que queres feito, com o site https://…",
     });
-    fireEvent.change(input, { target: { value: "Reserva uma mesa em https://exemplo.pt" } });
+    fireEvent.change(input, { target: { value: "Reserva uma mesa em https://exemplo.pt e https://outro.pt." } });
     fireEvent.click(screen.getByRole("button", { name: "Enviar" }));
-    expect(await screen.findByText("O VornWork não está disponível neste cliente.")).toBeTruthy();
-    expect(input.value).toBe("Reserva uma mesa em https://exemplo.pt");
+    await waitFor(() => expect(useChatStore.getState().conversationId).toBe("c9"));
+    expect(service.calls("POST", "/api/work/tasks")[0]?.body).toEqual({
+      goal: "Reserva uma mesa em https://exemplo.pt e https://outro.pt.",
+      url: "https://exemplo.pt",
+      sites: ["https://outro.pt"],
+      brand: "tiska",
+      requestId: expect.any(String) as unknown,
+      chat: true,
+    });
+    expect(platform.replaceUrl).toHaveBeenCalledWith("/chat/c9");
     expect(service.calls("POST", "/api/chat")).toEqual([]);
   });
 

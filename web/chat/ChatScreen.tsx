@@ -8,6 +8,7 @@ import {
   usePlatform,
   useTransport,
 } from "../foundation";
+import { ApprovalModePicker, ConnectorMenu, WorkModeToggle } from "../work";
 import type { DocumentFormat } from "./replyMarkers";
 import { CanvasEditor } from "./canvas/CanvasEditor";
 import { LazyArtifactsPanel } from "./canvas/LazyArtifactsPanel";
@@ -35,7 +36,10 @@ import { useOpenEntry } from "./screen/useOpenEntry";
 import { useThreadActions } from "./screen/useThreadActions";
 import { useWelcomeContent } from "./screen/useWelcomeContent";
 import { WelcomeView } from "./screen/WelcomeView";
-import { sendWithoutWork } from "./screen/workMode";
+import { LazyWorkTasksPanel } from "./screen/LazyWorkTasksPanel";
+import { useWorkMode } from "./screen/useWorkMode";
+import { workApiOf } from "./screen/workApi";
+import { WorkWelcomeNotes } from "./screen/WorkWelcomeNotes";
 import { ConversationSidebar } from "./sidebar/ConversationSidebar";
 import { useChatStream } from "./useChatStream";
 
@@ -123,6 +127,19 @@ export function ChatScreen(props: ChatScreenProps) {
     stream,
   });
   const { canvas, setCanvas, onOpenCanvas, onOpenArtifact } = useCanvas(openId, dialogs.closeArtifacts);
+  const work = useWorkMode({
+    work: workApiOf(transport),
+    loadConversation: (id) => transport.conversations.get(id),
+    platform,
+    mode,
+    setMode,
+    setImageMode,
+    openId,
+    temporary,
+    model: choice.model,
+    onConversationCreated: list.reload,
+  });
+  const [workTasksOpen, setWorkTasksOpen] = useState(props.initialPanel !== undefined);
   const modelLabels = useMemo(() => Object.fromEntries(models.map((model) => [model.spec, model.label])), [models]);
   const onFeedback = useCallback((record: Record<string, unknown>) => transport.feedback(record), [transport]);
 
@@ -164,22 +181,38 @@ export function ChatScreen(props: ChatScreenProps) {
             }
           : {})}
       />
+      {mode === "work" && work.offer.sessions ? (
+        <ApprovalModePicker aprovacao={work.approvalMode} onAprovacao={work.onApprovalMode} />
+      ) : null}
     </div>
   );
 
   const composer = (
     <ConnectedComposer
-      onSend={mode === "work" ? sendWithoutWork : (text, attachments) => sendChat(text, attachments)}
+      onSend={mode === "work" ? work.send : (text, attachments) => sendChat(text, attachments)}
       onStop={() => void stream.stop()}
       conversationId={openId}
       supportsVision={supportsVision(models, choice, {
         mode,
-        workAttachments: false,
+        workAttachments: work.offer.anexos,
         visionEnabled: props.visionEnabled ?? false,
       })}
-      placeholder={composerPlaceholder(mode, { asking: false, active: false, openEnded: false })}
+      placeholder={composerPlaceholder(mode, {
+        asking: work.handed?.pergunta ?? false,
+        active: work.handed?.ativa ?? false,
+        openEnded: work.offer.semSite || work.connected.length > 0,
+      })}
       modelPicker={modelPicker}
       voiceButton={props.voiceButton}
+      plusMenu={
+        mode === "work" && work.connected.length > 0 ? (
+          <ConnectorMenu
+            conectores={work.connected}
+            selecionados={work.chosenConnectors}
+            onChange={work.chooseConnectors}
+          />
+        ) : undefined
+      }
       inputRef={composerRef}
       draftKey={openId ?? "nova"}
       imageMode={imageMode && imageModelPresent}
@@ -230,6 +263,7 @@ export function ChatScreen(props: ChatScreenProps) {
         onLoadMore={list.loadMore}
         onOpenSettings={props.onOpenSettings}
         onOpenArtifacts={dialogs.openArtifacts}
+        onOpenWorkTasks={work.available && work.offer.sessions ? () => setWorkTasksOpen(true) : undefined}
         workspaceNavigation={props.workspaceNavigation}
         renderHeader={
           renderSidebarHeader ? ({ collapsed, toggle }) => renderSidebarHeader(collapsed, toggle) : undefined
@@ -246,6 +280,17 @@ export function ChatScreen(props: ChatScreenProps) {
             groupId={openEntry?.groupId ?? null}
             groups={groups.groups}
             headerExtra={props.headerExtra}
+            centre={
+              work.available ? (
+                <WorkModeToggle
+                  chatMode={mode}
+                  onMode={(next) => {
+                    setMode(next);
+                    if (next === "work") setImageMode(false);
+                  }}
+                />
+              ) : null
+            }
             onOpenSidebar={() => setSidebarOpen(true)}
             onRename={(newTitle) => {
               if (openId !== null) list.update(openId, { title: newTitle });
@@ -272,6 +317,7 @@ export function ChatScreen(props: ChatScreenProps) {
             onChip={(prompt) => {
               if (composerRef.current) setNativeInputValue(composerRef.current, prompt);
             }}
+            workExtras={<WorkWelcomeNotes openEnded={work.offer.semSite} processor={work.processor} />}
           />
         ) : (
           <>
@@ -293,6 +339,17 @@ export function ChatScreen(props: ChatScreenProps) {
       </main>
       {canvas ? <CanvasEditor doc={canvas} onUpdate={setCanvas} onClose={() => setCanvas(null)} /> : null}
       {dialogs.artifactsOpen ? <LazyArtifactsPanel onClose={dialogs.closeArtifacts} onOpen={onOpenArtifact} /> : null}
+      {work.available && workTasksOpen ? (
+        <LazyWorkTasksPanel
+          {...(props.initialPanel === "agendadas" ? { separadorInicial: "agendadas" as const } : {})}
+          onClose={() => setWorkTasksOpen(false)}
+          onOpen={(conversationId) => {
+            setWorkTasksOpen(false);
+            setMode("work");
+            platform.navigate(`/chat/${conversationId}`);
+          }}
+        />
+      ) : null}
       {dialogs.shortcutsOpen ? <ShortcutsDialog onClose={dialogs.closeShortcuts} /> : null}
       {dialogs.globalSearchOpen ? (
         <GlobalSearchDialog

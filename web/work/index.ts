@@ -180,3 +180,32 @@ export { WorkTaskView } from "./view/WorkTaskView";
 export type { WorkTaskViewProps } from "./view/WorkTaskView";
 export { ResultActions } from "./view/ResultActions";
 export type { ResultActionsProps } from "./view/ResultActions";
+
+// Composer pickers and the hand-off between task views and the composer.
+export { connectorName } from "./pickers/connectorName";
+export { useWorkConnectors } from "./pickers/useWorkConnectors";
+export { ConnectorChips } from "./pickers/ConnectorChips";
+export type { ConnectorChipsProps } from "./pickers/ConnectorChips";
+export { extractHttpsUrls } from "./pickers/extractHttpsUrls";
+export { WorkModeToggle } from "./pickers/WorkModeToggle";
+export type { WorkModeToggleProps } from "./pickers/WorkModeToggle";
+export { ApprovalModePicker } from "./pickers/ApprovalModePicker";
+export type { ApprovalModePickerProps } from "./pickers/ApprovalModePicker";
+export { ConnectorMenu } from "./pickers/ConnectorMenu";
+export type { ConnectorMenuProps } from "./pickers/ConnectorMenu";
+export { TaskTemplateChips } from "./pickers/TaskTemplateChips";
+export type { TaskTemplateChipsProps } from "./pickers/TaskTemplateChips";
+export { approvalModes } from "./pickers/pickerTexts";
+export { resetWorkHandoff, useWorkHandoff } from "./pickers/workHandoffStore";
+export type { ComposerRequest, WorkHandoff, WorkHandoffState } from "./pickers/workHandoffStore";
+
+// Schedules.
+export { scheduleStateLabels, runResultLabels } from "./schedules/scheduleTexts";
+export { ScheduleForm } from "./schedules/ScheduleForm";
+export type { ScheduleFormProps } from "./schedules/ScheduleForm";
+export type { ScheduleInitial } from "./schedules/scheduleValues";
+export { ScheduleList } from "./schedules/ScheduleList";
+export type { ScheduleListProps } from "./schedules/ScheduleList";
+export { ScheduleRuns } from "./schedules/ScheduleRuns";
+export { RunFiles } from "./schedules/RunFiles";
+export { ScheduleProposalCard } from "./schedules/ScheduleProposalCard";

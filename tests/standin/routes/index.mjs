@@ -15,6 +15,7 @@ import * as taskbrowser from "./taskbrowser.mjs";
 import * as updates from "./updates.mjs";
 import * as work from "./work.mjs";
 import * as workScript from "./workScript.mjs";
+import * as workSessions from "./workSessions.mjs";
 
 export const routeModules = [
   control,
@@ -32,4 +33,5 @@ export const routeModules = [
   workScript,
   codeSessions,
   codeComputers,
+  workSessions,
 ];

@@ -1,8 +1,19 @@
 // Tasks run by the service: tasks, their sessions and event streams, files, preferences, connectors, schedules,
 // the live view and replay, and the kept browser logins.
 
-import { HttpError, openEventStream, sendBytes, sendEmpty, sendJson } from "../lib/http.mjs";
+import { HttpError, openEventStream, sendBytes, sendEmpty, sendJson, sleep } from "../lib/http.mjs";
 import { answerScriptedTask, commandScriptedTask, decideScriptedTask, scriptJpeg } from "../lib/scriptedTask.mjs";
+import {
+  createSchedule,
+  findSchedule,
+  proposeSchedule,
+  publicRun,
+  publicSchedule,
+  runScheduleNow,
+  scheduleLimits,
+  updateSchedule,
+} from "../lib/schedules.mjs";
+import { auditEntries, sessionPage, takePageSwitch } from "../lib/sessionList.mjs";
 import { addEvent, createTask, decideTask, listenToTask, terminalStatuses } from "../lib/tasks.mjs";
 
 const connectors = [
@@ -21,6 +32,16 @@ const tinyJpeg = Buffer.from(
   "/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAgGBgcGBQgHBwcJCQgKDBQNDAsLDBkSEw8UHRofHh0aHBwgJC4nICIsIxwcKDcpLDAxNDQ0Hyc5PTgyPC4zNDL/wAALCAABAAEBAREA/8QAFAABAAAAAAAAAAAAAAAAAAAACf/EABQQAQAAAAAAAAAAAAAAAAAAAAD/2gAIAQEAAD8AKp//2Q==",
   "base64",
 );
+
+// A finished task whose goal asks for it to come back (as the "monitor a site" template does) proposes a
+// schedule once, as the agent would.
+const repetition = /\b(todos os dias|todas as semanas|todos os meses|de hora a hora)\b/i;
+
+function proposeRepetition(store, found) {
+  if (found.status !== "done" || found.agendamento !== null || !repetition.test(found.goal)) return;
+  const schedule = proposeSchedule(store, found);
+  found.agendamento = { id: schedule.id, titulo: schedule.titulo };
+}
 
 function task(store, id) {
   const found = store.tasks.get(id);
@@ -121,6 +142,7 @@ export function register(router) {
   router.add("POST", "/api/work/tasks/:taskId", ({ res, store, params, body }) => {
     const found = task(store, params.taskId);
     (found.script ? decideScriptedTask : decideTask)(store, found, body ?? {});
+    if (!found.script) proposeRepetition(store, found);
     sendJson(res, 200, { ok: true });
   });
 
@@ -139,15 +161,14 @@ export function register(router) {
     });
   });
 
-  router.add("GET", "/api/work/sessions", ({ res, store, query }) => {
+  router.add("GET", "/api/work/sessions", async ({ res, store, query }) => {
     const filtro = query.get("filtro");
-    let items = [...store.sessions.values()].sort((a, b) => b.atualizadaEm.localeCompare(a.atualizadaEm));
-    if (filtro === "ativas") items = items.filter((entry) => !terminalStatuses.has(entry.estado));
-    else if (filtro === "terminadas") items = items.filter((entry) => terminalStatuses.has(entry.estado));
-    const start = Number(query.get("cursor") ?? "0");
-    if (!Number.isInteger(start) || start < 0) throw new HttpError(400, "Cursor inválido.");
-    const page = items.slice(start, start + 20).map(publicSession);
-    sendJson(res, 200, { sessoes: page, nextCursor: start + 20 < items.length ? String(start + 20) : null });
+    const cursor = query.get("cursor");
+    const pageSwitch = takePageSwitch(store, filtro, cursor);
+    if (pageSwitch?.delayMs) await sleep(pageSwitch.delayMs);
+    if (pageSwitch?.status) throw new HttpError(pageSwitch.status, "Não foi possível ler as tarefas.");
+    const page = sessionPage(store, filtro, cursor);
+    sendJson(res, 200, { sessoes: page.sessoes.map(publicSession), nextCursor: page.nextCursor });
   });
 
   router.add("GET", "/api/work/sessions/:sessionId", ({ res, store, params, query }) => {
@@ -162,6 +183,9 @@ export function register(router) {
       if (body.modoAprovacao !== "automatico" && body.modoAprovacao !== "manual")
         throw new HttpError(400, "Modo de aprovação inválido.");
       found.modoAprovacao = body.modoAprovacao;
+      // The session's current task reads the new mode too, as the task view shows it.
+      const current = store.tasks.get(found.taskId);
+      if (current) current.approvalMode = body.modoAprovacao;
     } else if (body && "conectores" in body) {
       if (!Array.isArray(body.conectores)) throw new HttpError(400, "Lista de conectores inválida.");
     } else {
@@ -206,19 +230,9 @@ export function register(router) {
     sendJson(res, 200, { conversationId: found.conversationId });
   });
 
-  router.add("GET", "/api/work/sessions/:sessionId/audit", ({ res, store, params }) => {
-    const found = session(store, params.sessionId);
-    const entradas = found.eventos
-      .filter((event) => event.tipo === "passo" || event.tipo === "aprovacao")
-      .map((event) => ({
-        id: `au${event.seq}`,
-        em: event.em,
-        acao: event.tipo,
-        detalhe: event.texto ?? event.aprovacao?.label ?? "",
-        risco: event.tipo === "aprovacao" ? "escrita" : "leitura",
-      }));
-    sendJson(res, 200, { entradas });
-  });
+  router.add("GET", "/api/work/sessions/:sessionId/audit", ({ res, store, params }) =>
+    sendJson(res, 200, { entradas: auditEntries(session(store, params.sessionId)) }),
+  );
 
   router.add("GET", "/api/work/sessions/:sessionId/files", ({ res, store, params }) => {
     session(store, params.sessionId);
@@ -279,52 +293,33 @@ export function register(router) {
   router.add("GET", "/api/work/schedules", ({ res, store }) =>
     sendJson(res, 200, {
       agendamentos: [...store.schedules.values()].map(publicSchedule),
-      limites: { max: 10, intervaloMinimoMin: 60 },
+      limites: scheduleLimits,
     }),
   );
 
-  router.add("POST", "/api/work/schedules", ({ res, store, body }) => {
-    requireText(body?.titulo, "O agendamento precisa de um título.");
-    requireText(body?.objetivo, "O agendamento precisa de um objetivo.");
-    requireText(body?.cron, "O agendamento precisa de uma frequência.");
-    if (store.schedules.size >= 10)
-      throw new HttpError(409, "Atingiste o limite de agendamentos.", "limite_agendamentos");
-    const schedule = scheduleFrom(store, body, { id: store.id("ag"), estado: "ativo", execucoes: [] });
-    store.schedules.set(schedule.id, schedule);
-    sendJson(res, 200, { agendamento: publicSchedule(schedule) });
-  });
+  router.add("POST", "/api/work/schedules", ({ res, store, body }) =>
+    sendJson(res, 200, { agendamento: publicSchedule(createSchedule(store, body)) }),
+  );
 
-  router.add("PATCH", "/api/work/schedules/:id", ({ res, store, params, body }) => {
-    const found = store.schedules.get(params.id);
-    if (!found) throw new HttpError(404, "Agendamento não encontrado.");
-    if (body?.estado !== undefined && body.estado !== "ativo" && body.estado !== "pausado")
-      throw new HttpError(400, "Estado inválido.");
-    const updated = scheduleFrom(store, { ...found, ...body }, found);
-    store.schedules.set(found.id, updated);
-    sendJson(res, 200, { agendamento: publicSchedule(updated) });
-  });
+  router.add("PATCH", "/api/work/schedules/:id", ({ res, store, params, body }) =>
+    sendJson(res, 200, { agendamento: publicSchedule(updateSchedule(store, params.id, body)) }),
+  );
 
   router.add("DELETE", "/api/work/schedules/:id", ({ res, store, params }) => {
     if (!store.schedules.delete(params.id)) throw new HttpError(404, "Agendamento não encontrado.");
     sendEmpty(res);
   });
 
-  router.add("POST", "/api/work/schedules/:id/run", ({ res, store, params, body }) => {
-    const found = store.schedules.get(params.id);
-    if (!found) throw new HttpError(404, "Agendamento não encontrado.");
-    requireText(body?.requestId, "Falta o identificador do pedido.");
-    const execucao = { id: store.id("ex"), agendadaPara: store.now(), manual: true, resultado: "em_curso" };
-    found.execucoes.unshift(execucao);
-    sendJson(res, 200, { execucao });
-  });
+  router.add("POST", "/api/work/schedules/:id/run", ({ res, store, params, body }) =>
+    sendJson(res, 200, { execucao: publicRun(runScheduleNow(store, params.id, body?.requestId)) }),
+  );
 
   router.add("GET", "/api/work/schedules/:id/runs", ({ res, store, params, query }) => {
-    const found = store.schedules.get(params.id);
-    if (!found) throw new HttpError(404, "Agendamento não encontrado.");
+    const found = findSchedule(store, params.id);
     const start = Number(query.get("cursor") ?? "0");
     if (!Number.isInteger(start) || start < 0) throw new HttpError(400, "Cursor inválido.");
     sendJson(res, 200, {
-      execucoes: found.execucoes.slice(start, start + 20),
+      execucoes: found.execucoes.slice(start, start + 20).map(publicRun),
       nextCursor: start + 20 < found.execucoes.length ? String(start + 20) : null,
     });
   });
@@ -424,23 +419,4 @@ export function register(router) {
     if (!store.savedSessions.delete(params.id)) throw new HttpError(404, "Sessão guardada não encontrada.");
     sendEmpty(res);
   });
-}
-
-function scheduleFrom(store, body, base) {
-  const fusoHorario =
-    typeof body.fusoHorario === "string" && body.fusoHorario !== "" ? body.fusoHorario : "Europe/Lisbon";
-  return {
-    ...body,
-    id: base.id,
-    estado: body.estado ?? base.estado,
-    execucoes: base.execucoes,
-    descricao: `Segundo «${body.cron}»`,
-    gatilho: { cron: body.cron, fusoHorario },
-    proximaEm: null,
-    atualizadoEm: store.now(),
-  };
-}
-
-function publicSchedule({ execucoes: _execucoes, ...rest }) {
-  return rest;
 }

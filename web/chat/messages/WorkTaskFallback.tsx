@@ -1,12 +1,14 @@
+import { useWorkHandoff } from "../../work/pickers/workHandoffStore";
 import { WorkTaskView } from "../../work/view/WorkTaskView";
 
 export type WorkTaskFallbackProps = { id: string; fallback: string };
 
 /** Where a message stands for a VornWork task: the task view, showing the message's own text until it has read the task. */
 export function WorkTaskFallback({ id, fallback }: WorkTaskFallbackProps) {
+  const porNoComposer = useWorkHandoff((state) => state.porNoComposer);
   return (
     <div className="vn-bubble-assistant" data-work-task={id}>
-      <WorkTaskView id={id} fallback={fallback} />
+      <WorkTaskView id={id} fallback={fallback} onEditar={porNoComposer} />
     </div>
   );
 }

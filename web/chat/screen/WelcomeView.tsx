@@ -43,10 +43,12 @@ export type WelcomeViewProps = {
   chips: readonly WelcomeChip[];
   composer: ReactNode;
   onChip: (prompt: string) => void;
+  /** Shown under the composer in work mode. */
+  workExtras?: ReactNode;
 };
 
 /** The empty conversation: the brand, a greeting, the composer and, in chat mode, prompts to start from. */
-export function WelcomeView({ mode, greeting, chips, composer, onChip }: WelcomeViewProps) {
+export function WelcomeView({ mode, greeting, chips, composer, onChip, workExtras }: WelcomeViewProps) {
   return (
     <div className="vn-welcome">
       <div className="vn-welcome-inner">
@@ -69,6 +71,7 @@ export function WelcomeView({ mode, greeting, chips, composer, onChip }: Welcome
             ))}
           </div>
         ) : null}
+        {mode === "work" ? workExtras : null}
       </div>
     </div>
   );

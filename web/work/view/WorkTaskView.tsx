@@ -19,7 +19,13 @@ import { LiveBrowserView } from "../live/LiveBrowserView";
 import type { ThumbState } from "../live/liveTexts";
 import { ReplayPanel } from "../live/ReplayPanel";
 import { TaskViewer } from "../live/TaskViewer";
+import { usePublishHandoff } from "../pickers/usePublishHandoff";
 import type { WorkFile } from "../records";
+import { ScheduleForm } from "../schedules/ScheduleForm";
+import { ScheduleProposalCard } from "../schedules/ScheduleProposalCard";
+import { repeatTexts } from "../schedules/scheduleTexts";
+import { repeatInitial } from "../schedules/scheduleValues";
+import { useScheduleClient } from "../schedules/useScheduleClient";
 import { documentOffers, offlineNotice } from "../texts";
 import { deriveTaskDisplay, isLoginRequest } from "./deriveTaskDisplay";
 import { ResultActions } from "./ResultActions";
@@ -68,6 +74,9 @@ function TaskViewBody({ taskId, api, fallback, aoVivo = true, onEditar }: BodyPr
   const [lightbox, setLightbox] = useState(false);
   const [fileToOpen, setFileToOpen] = useState<string | null>(null);
   const [createdFiles, setCreatedFiles] = useState<WorkFile[]>([]);
+  const [repeatOpen, setRepeatOpen] = useState(false);
+  const [repeatNotice, setRepeatNotice] = useState("");
+  const schedules = useScheduleClient().agendamentos;
   const task = state.task;
   const live = aoVivo ? api.workLive : undefined;
   const work = api.work;
@@ -78,6 +87,18 @@ function TaskViewBody({ taskId, api, fallback, aoVivo = true, onEditar }: BodyPr
     if (onEditar && goal) onEditar(goal);
   }, [onEditar, goal]);
   useTaskShortcuts(root, view?.isCurrent ?? false, view && !view.working && goal && onEditar ? edit : null);
+  const handoffConversation = task?.conversationId ?? state.session?.conversationId ?? null;
+  const handedBackMode = usePublishHandoff(
+    task?.sessionId && view?.isCurrent && handoffConversation
+      ? {
+          conversationId: handoffConversation,
+          sessionId: task.sessionId,
+          modo: task.approvalMode,
+          ativa: view.working,
+          pergunta: view.openQuestion !== null,
+        }
+      : null,
+  );
 
   if (task === null || view === null) {
     const failed = state.actionError !== "" || state.disconnected;
@@ -135,7 +156,7 @@ function TaskViewBody({ taskId, api, fallback, aoVivo = true, onEditar }: BodyPr
     <div className="vn-work-extras">
       {sessionId !== null ? (
         <p className="vn-work-extra">
-          {task.approvalMode === "automatico" ? viewTexts.modeAuto : viewTexts.modeManual}
+          {(handedBackMode ?? task.approvalMode) === "automatico" ? viewTexts.modeAuto : viewTexts.modeManual}
         </p>
       ) : null}
       {work?.audit && sessionId !== null ? (
@@ -272,6 +293,11 @@ function TaskViewBody({ taskId, api, fallback, aoVivo = true, onEditar }: BodyPr
           />
         )
       ) : null}
+      {state.log.events
+        .filter((event) => event.tipo === "agendamento")
+        .map((event) => (
+          <ScheduleProposalCard key={event.seq} evento={event} />
+        ))}
       {working && browserUsed && !view.shownApproval ? thumb : null}
       {view.resultText ? (
         <div className="vn-work-result">
@@ -381,12 +407,37 @@ function TaskViewBody({ taskId, api, fallback, aoVivo = true, onEditar }: BodyPr
           api={api}
         />
       ) : null}
-      {view.followUpsAllowed && work?.continue ? (
+      {view.followUpsAllowed && (work?.continue || (schedules && task.agendamento === null)) ? (
         <div className="vn-work-actions">
-          <button type="button" disabled={busy} onClick={actions.continueSession}>
-            {viewTexts.continue}
-          </button>
+          {work?.continue ? (
+            <button type="button" disabled={busy} onClick={actions.continueSession}>
+              {viewTexts.continue}
+            </button>
+          ) : null}
+          {schedules && task.agendamento === null ? (
+            <button type="button" aria-expanded={repeatOpen} onClick={() => setRepeatOpen((open) => !open)}>
+              {repeatTexts.open}
+            </button>
+          ) : null}
         </div>
+      ) : null}
+      {repeatNotice ? (
+        <p className="vn-work-error is-calmo" role="status">
+          <Info size={14} aria-hidden="true" />
+          <span>{repeatNotice}</span>
+        </p>
+      ) : null}
+      {repeatOpen ? (
+        <section className="vn-work-card vn-work-repeat">
+          <ScheduleForm
+            inicial={repeatInitial(task)}
+            onCancelar={() => setRepeatOpen(false)}
+            onGuardado={(saved) => {
+              setRepeatOpen(false);
+              setRepeatNotice(repeatTexts.saved(saved.descricao));
+            }}
+          />
+        </section>
       ) : null}
       {noteSummary ? (
         <details className="vn-work-note">

@@ -1,0 +1,60 @@
+import { Download, Paperclip } from "lucide-react";
+import { useState } from "react";
+import { useOptionalPlatform } from "../../foundation";
+import type { ScheduleRun } from "../records";
+import { saveThroughLink } from "./saveThroughLink";
+import { runsLabels } from "./scheduleTexts";
+import { useScheduleClient } from "./useScheduleClient";
+
+export type RunFilesProps = {
+  ficheiros: NonNullable<ScheduleRun["ficheiros"]>;
+};
+
+/** The files a run made, each a download. */
+export function RunFiles({ ficheiros }: RunFilesProps) {
+  const { fileBlob } = useScheduleClient();
+  const platform = useOptionalPlatform();
+  const [busy, setBusy] = useState<string | null>(null);
+  const [failed, setFailed] = useState("");
+
+  const download = async (file: RunFilesProps["ficheiros"][number]) => {
+    if (!fileBlob || busy !== null) return;
+    setBusy(file.id);
+    setFailed("");
+    try {
+      const blob = await fileBlob(file.url);
+      // Inside the app the save dialog names and places the file; a plain page saves through a link.
+      if (platform) await platform.saveBlob(blob, file.nome);
+      else saveThroughLink(blob, file.nome);
+    } catch {
+      setFailed(runsLabels.downloadFailed(file.nome));
+    } finally {
+      setBusy(null);
+    }
+  };
+
+  return (
+    <div className="vn-work-sched-files">
+      <span>
+        <Paperclip size={12} aria-hidden="true" />
+        {runsLabels.files(ficheiros.length)}
+      </span>
+      <ul>
+        {ficheiros.map((file) => (
+          <li key={file.id}>
+            <button
+              type="button"
+              aria-label={runsLabels.download(file.nome)}
+              disabled={!fileBlob || busy === file.id}
+              onClick={() => void download(file)}
+            >
+              <Download size={12} aria-hidden="true" />
+              {file.nome}
+            </button>
+          </li>
+        ))}
+      </ul>
+      {failed ? <p role="alert">{failed}</p> : null}
+    </div>
+  );
+}
