@@ -135,6 +135,7 @@ describe("the schedules of a finished task", { timeout: 240_000 }, () => {
     await typeInto(app, cron, "*/5 * * * *");
     await waitForText(".vn-work-sched-preview", "A cada 5 minutos");
     await waitForText(".vn-work-sched-preview", "pelo menos 60 min entre elas");
+    await app.screenshot("task-schedules-form");
 
     await waitToPress(".vn-work-sched-presets", "Dias úteis às 8h30");
     await waitToPress(".vn-work-sched-actions", "Criar tarefa agendada");
