@@ -54,7 +54,7 @@ describe("chat and work switch", () => {
       { sel: pressed, prop: "min-height", want: "34px" },
       { sel: pressed, prop: "font-weight", want: "500" },
       { sel: unpressed, prop: "background-color", want: "transparent" },
-      { sel: unpressed, prop: "color", want: "--muted-foreground" },
+      { sel: unpressed, prop: "color", want: "--muted-foreground 80% over --foreground" },
       { sel: "#toggle.vn-work-modes", prop: "column-gap", want: "8px" },
     ]);
   });
