@@ -4,7 +4,7 @@
 // step until the page is quiet) and the JS heap, in the chat's own list and, where it applies, in the minimal
 // react-markdown list of threadScroll.mjs; medians over the runs, ratios ours / minimal. Asserts nothing.
 //
-//   node bench/chat/badInput.mjs [--runs 5] [--only answer,messages,formula,bytes,unbroken] [--formula 50000]
+//   node bench/chat/badInput.mjs [--runs 5] [--only answer,messages,formula,bytes,unbroken] [--formula 50000] [--messages 10000]
 
 import { cpus, loadavg } from "node:os";
 import { join } from "node:path";
@@ -22,6 +22,7 @@ function option(name, fallback) {
 const runs = Number(option("runs", 5));
 const only = option("only", "answer,messages,formula,bytes,unbroken").split(",");
 const formulaChars = Number(option("formula", 50_000));
+const messageCount = Number(option("messages", 10_000));
 
 function message(i, role, text) {
   return {
@@ -77,9 +78,9 @@ const cases = {
     },
   },
   messages: {
-    label: "10,000 one-line messages",
+    label: `${messageCount.toLocaleString("en")} one-line messages`,
     thread: () => ({
-      messages: Array.from({ length: 10_000 }, (_, i) =>
+      messages: Array.from({ length: messageCount }, (_, i) =>
         message(i, i % 2 === 0 ? "user" : "assistant", `Mensagem ${i + 1}: uma linha só, com *ênfase* e \`código\`.`),
       ),
     }),
@@ -143,6 +144,7 @@ async function threadCase(mode, data) {
       ),
     );
     figures.openFrameMs = opened.longestFrameMs;
+    figures.shownMs = opened.answer.firstPaintMs;
     figures.openPeakMiB = peakMiB();
     figures.openHeapMiB = await heapMiB(cdp);
     if (data.messages.length > 2) {
@@ -195,6 +197,7 @@ const load = () =>
 
 const threadRows = [
   ["longest frame, opening the thread", "openFrameMs", "ms"],
+  ["time until every message is shown", "shownMs", "ms"],
   ["peak JS heap while opening", "openPeakMiB", "MiB"],
   ["JS heap with the thread open", "openHeapMiB", "MiB"],
   ["longest frame while scrolling", "scrollFrameMs", "ms"],

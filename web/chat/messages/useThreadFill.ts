@@ -38,7 +38,7 @@ export function useThreadFill(
     const last = step.current;
     if (last.startedAt > 0) {
       if (element !== null && !following.current) keepView(element, last.heightBefore);
-      last.size = nextStep(last.size, performance.now() - last.startedAt);
+      last.size = nextStep(last.size, performance.now() - last.startedAt, count);
       last.startedAt = 0;
     }
     if (from === 0) return;
@@ -57,7 +57,7 @@ export function useThreadFill(
       cancelAnimationFrame(frame);
       clearTimeout(task);
     };
-  }, [from, key, scroller]);
+  }, [from, key, scroller, count]);
 
   const fillAll = useCallback(() => setFill((shown) => (shown.key === key ? { key, from: 0 } : shown)), [key]);
   return { from, fillAll };
