@@ -26,11 +26,12 @@ async function watch<T>(step: () => Promise<T>, quietMs: number): Promise<Watche
   let longest = 0;
   let frames = 0;
   let last = await nextFrame();
-  let lastBusy = last;
+  // When the last frame of 50 ms or more ended.
+  const busy = { at: last };
   let running = true;
   const loop = (now: number) => {
     const gap = now - last;
-    if (gap >= 50) lastBusy = now;
+    if (gap >= 50) busy.at = now;
     longest = Math.max(longest, gap);
     frames++;
     last = now;
@@ -38,8 +39,8 @@ async function watch<T>(step: () => Promise<T>, quietMs: number): Promise<Watche
   };
   requestAnimationFrame(loop);
   const answer = await step();
-  lastBusy = performance.now();
-  while (performance.now() - lastBusy < quietMs) await nextFrame();
+  busy.at = performance.now();
+  while (performance.now() - busy.at < quietMs) await nextFrame();
   running = false;
   return { answer, longestFrameMs: longest, frames };
 }
