@@ -1,4 +1,4 @@
-import { SseParser, clientHeaderName } from "../foundation";
+import { SseParser, clientHeaderName, maxEventLineLength } from "../foundation";
 import type { AgentMessage, AgentTool, ToolCall, TurnChunk, TurnModel, TurnRequest } from "./agentTypes";
 import {
   cancelledWaitText,
@@ -213,7 +213,7 @@ export class CodeTurnClient implements TurnModel {
   private async *read(response: { body: ReadableStream<Uint8Array> }, signal: AbortSignal): AsyncGenerator<TurnChunk> {
     const reader = response.body.getReader();
     const decoder = new TextDecoder();
-    const parser = new SseParser({ cadaLinha: true });
+    const parser = new SseParser({ cadaLinha: true, maxLineLength: maxEventLineLength });
     // A Map keeps the order in which each index first appeared.
     const builders = new Map<number, CallBuilder>();
     try {

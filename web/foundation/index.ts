@@ -21,9 +21,10 @@ export {
 } from "./api/errors";
 export type { ServerErrorBody } from "./api/errors";
 export { timeoutSignal, timeoutText } from "./api/timeoutSignal";
-export { SseParser } from "./api/sseParser";
+export { SseParser, SseLineTooLongError } from "./api/sseParser";
 export type { SseEvent, SseParserOptions } from "./api/sseParser";
 export { parseJsonSafe, isWorkEventShape, readSseEvents, streamChatEvents, streamWorkEvents } from "./api/eventStreams";
+export { maxEventLineLength } from "./api/eventStreams";
 export { ApiClient, invalidFileText, isWorkFilePath } from "./api/ApiClient";
 export type {
   RequestOptions,

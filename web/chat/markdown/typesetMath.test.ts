@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from "vitest";
-import { typesetMath } from "./typesetMath";
+import { maxTypesetChars, typesetMath, typesetMathCached } from "./typesetMath";
 
 describe("typesetMath", () => {
   it("caches by display form and formula, failures included", () => {
@@ -22,6 +22,16 @@ describe("typesetMath", () => {
       maxSize: 30,
     });
     expect(renderToString.mock.calls[1]?.[1]).toMatchObject({ displayMode: true });
+  });
+
+  it("leaves a formula longer than the bound as its source, without asking KaTeX, and says so before its turn", () => {
+    const renderToString = vi.fn((tex: string) => `<span>${tex.length}</span>`);
+    const longest = "x+".repeat(maxTypesetChars / 2);
+    const tooLong = `${longest}y`;
+    expect(typesetMathCached(tooLong, true)).toBeNull();
+    expect(typesetMath({ renderToString }, tooLong, true)).toBeNull();
+    expect(typesetMath({ renderToString }, longest, true)).toBe(`<span>${maxTypesetChars}</span>`);
+    expect(renderToString).toHaveBeenCalledTimes(1);
   });
 
   it("gives each formula its own macros, so a definition does not leak", async () => {

@@ -22,17 +22,25 @@ function options(displayMode: boolean): KatexOptions {
   };
 }
 
+/**
+ * Longer formulas are shown as their source: KaTeX writes some 90 characters of markup per character of the
+ * formula, and a page that lays out megabytes of it freezes for seconds.
+ */
+export const maxTypesetChars = 5000;
+
 function keyOf(tex: string, bloco: boolean): string {
   return (bloco ? "B" : "I") + tex;
 }
 
 /** The cached answer of `typesetMath`, or undefined when the formula was not typeset yet. */
 export function typesetMathCached(tex: string, bloco: boolean): string | null | undefined {
+  if (tex.length > maxTypesetChars) return null;
   return typeset.get(keyOf(tex, bloco));
 }
 
-/** KaTeX's HTML for the formula, or null when it cannot be typeset; both are cached. */
+/** KaTeX's HTML for the formula, or null when it cannot be typeset or is too long to; both are cached. */
 export function typesetMath(library: Katex, tex: string, bloco: boolean): string | null {
+  if (tex.length > maxTypesetChars) return null;
   return typeset.getOrCompute(keyOf(tex, bloco), () => {
     try {
       return library.renderToString(tex, options(bloco));

@@ -177,3 +177,85 @@ describe("MessageList", () => {
     expect(screen.getByRole("button", { name: "Ir para o fim" })).toBeTruthy();
   });
 });
+
+// Each case mounts a few hundred messages, which jsdom takes a while over on a loaded machine.
+describe("MessageList, a long thread", { timeout: 30_000 }, () => {
+  const thread = (count: number) => Array.from({ length: count }, (_, i) => reply(`m${i + 1}`, `Mensagem ${i + 1}`));
+  const shownIds = () => Array.from(document.querySelectorAll(".vn-thread-inner > .vn-msg"), (node) => node.id);
+  /** Runs frames and the tasks after them until the count stops growing; answers the counts seen. */
+  function fillSteps(): number[] {
+    const counts = [shownIds().length];
+    for (let i = 0; i < 20; i++) {
+      act(() => {
+        vi.advanceTimersByTime(20);
+      });
+      const now = shownIds().length;
+      if (now !== counts.at(-1)) counts.push(now);
+    }
+    return counts;
+  }
+
+  beforeEach(() => {
+    vi.useFakeTimers({
+      toFake: ["setTimeout", "clearTimeout", "requestAnimationFrame", "cancelAnimationFrame", "performance"],
+    });
+  });
+  afterEach(() => vi.useRealTimers());
+
+  it("mounts a thread of up to 150 messages at once", () => {
+    useChatStore.getState().setThread("c1", thread(150));
+    renderList();
+    expect(shownIds()).toHaveLength(150);
+    expect(screen.getByRole("log").getAttribute("aria-busy")).toBeNull();
+  });
+
+  it("shows the last messages of a longer one first, then the older ones above them a step per frame", () => {
+    const messages = thread(200);
+    useChatStore.getState().setThread("c1", messages);
+    renderList();
+    const log = screen.getByRole("log");
+    expect(shownIds()).toEqual(messages.slice(-60).map((message) => `msg-${message.id}`));
+    expect(log.getAttribute("aria-busy")).toBe("true");
+    const counts = fillSteps();
+    // 60, then 60 more, then the step doubles, as nothing took time here.
+    expect(counts).toEqual([60, 120, 200]);
+    expect(counts.at(-1)).toBe(200);
+    expect(shownIds()).toEqual(messages.map((message) => `msg-${message.id}`));
+    expect(log.getAttribute("aria-busy")).toBeNull();
+  });
+
+  it("mounts every message at once before printing", () => {
+    useChatStore.getState().setThread("c1", thread(200));
+    renderList();
+    act(() => {
+      window.dispatchEvent(new Event("beforeprint"));
+    });
+    expect(shownIds()).toHaveLength(200);
+  });
+
+  it("keeps the view where it is, when it is not at the end, as messages are mounted above it", () => {
+    useChatStore.getState().setThread("c1", thread(200));
+    renderList();
+    const scroller = document.querySelector<HTMLElement>(".vn-thread")!;
+    // 100 px per message mounted.
+    Object.defineProperty(scroller, "scrollHeight", { configurable: true, get: () => 100 * shownIds().length });
+    Object.defineProperty(scroller, "clientHeight", { configurable: true, value: 400 });
+    scroller.scrollTop = 1000;
+    fireEvent.scroll(scroller);
+    const before = shownIds().length;
+    act(() => {
+      vi.advanceTimersByTime(20);
+    });
+    const added = shownIds().length - before;
+    expect(added).toBeGreaterThan(0);
+    expect(scroller.scrollTop).toBe(1000 + 100 * added);
+  });
+
+  it("starts afresh for another conversation", () => {
+    useChatStore.getState().setThread("c1", thread(200));
+    renderList();
+    fillSteps();
+    act(() => useChatStore.getState().setThread("c2", thread(300)));
+    expect(shownIds()).toHaveLength(60);
+  });
+});

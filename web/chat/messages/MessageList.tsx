@@ -10,6 +10,7 @@ import { NearView } from "./nearView";
 import { NearViewContext } from "./NearViewContext";
 import { ThreadMessage } from "./ThreadMessage";
 import { useScrollFollow } from "./useScrollFollow";
+import { useThreadFill } from "./useThreadFill";
 
 export type MessageListProps = {
   onEdit?: (message: Message, text: string) => void;
@@ -56,12 +57,17 @@ export function MessageList({
   useLayoutEffect(() => {
     nearView.settle(scroller.current, atBottom);
   });
-  // A printed thread shows every formula and every highlighted block.
+  // A long thread mounts its older messages a few per frame, after the settling above has measured each step.
+  const { from, fillAll } = useThreadFill(messages.length, conversationId, scroller, atBottom);
+  // A printed thread shows every message, every formula and every highlighted block.
   useEffect(() => {
-    const printAll = () => flushSync(() => nearView.releaseAll());
+    const printAll = () => {
+      flushSync(fillAll);
+      flushSync(() => nearView.releaseAll());
+    };
     window.addEventListener("beforeprint", printAll);
     return () => window.removeEventListener("beforeprint", printAll);
-  }, [nearView]);
+  }, [nearView, fillAll]);
   const last = messages.at(-1);
   const verifiable = last?.role === "assistant" && !busy ? last.id : null;
   const keys = useRef<ReplyKeys>(null);
@@ -69,7 +75,8 @@ export function MessageList({
   const replyKey = replyKeys.update(conversationId, busy, messages);
 
   // One flat list: the reply being written sits among the messages, so it stays the same entry once it is one.
-  const entries = messages.map((message) => (
+  const shown = from === 0 ? messages : messages.slice(from);
+  const entries = shown.map((message) => (
     <ThreadMessage
       key={replyKeys.keyOf(message.id)}
       message={message}
@@ -87,7 +94,15 @@ export function MessageList({
 
   return (
     <div ref={scrollerRef} className="vn-thread">
-      <div ref={logRef} className="vn-thread-inner" role="log" aria-live="polite" aria-atomic="false">
+      <div
+        ref={logRef}
+        className="vn-thread-inner"
+        role="log"
+        aria-live="polite"
+        aria-atomic="false"
+        // While older messages are still being mounted above, what comes in is not news to read out.
+        aria-busy={from > 0 ? true : undefined}
+      >
         <NearViewContext value={nearView}>{entries}</NearViewContext>
         {error ? (
           <div className="vn-error" role="alert">

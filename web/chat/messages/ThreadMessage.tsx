@@ -1,6 +1,7 @@
-import { useMemo } from "react";
+import { memo, useMemo } from "react";
 import type { Message } from "../records";
 import { TypesetContext } from "../markdown/typesetContext";
+import { mayTypeset } from "../markdown/typesetNeeds";
 import { TypesetTurnsContext } from "../markdown/typesetTurns";
 import { useStreamingReply } from "../store/useStreamingReply";
 import { MessageView, type MessageViewProps } from "./MessageView";
@@ -39,12 +40,18 @@ const placeholder: Message = {
  * per animation frame. Both are this one component, so that a reply that finishes keeps the view it was streamed
  * into (its rendered Markdown and its element) instead of mounting afresh.
  */
-export function ThreadMessage({ message, pendingLabel, onResponderJa, ...handlers }: ThreadMessageProps) {
+export const ThreadMessage = memo(function ThreadMessage({
+  message,
+  pendingLabel,
+  onResponderJa,
+  ...handlers
+}: ThreadMessageProps) {
   const streaming = message === undefined;
   const live = useStreamingReply(streaming);
   // Formulas and code of a message far from the view are typeset once it nears it, piece by piece while the thread
-  // is still; the reply being written is near from the start and typesets at once.
-  const { near, turns, watch } = useNearView(streaming);
+  // is still; the reply being written is near from the start and typesets at once, and so is a message with
+  // nothing to typeset, which is then not watched at all.
+  const { near, turns, watch } = useNearView(streaming || !mayTypeset(message.text));
   const tool = live?.tool ?? null;
   const arranque = live?.arranque ?? null;
   const slot = useMemo(
@@ -77,4 +84,4 @@ export function ThreadMessage({ message, pendingLabel, onResponderJa, ...handler
       </TypesetTurnsContext>
     </TypesetContext>
   );
-}
+});

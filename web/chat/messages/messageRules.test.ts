@@ -84,6 +84,19 @@ describe("times", () => {
   });
 });
 
+describe("messageClock", () => {
+  it.each(["2026-03-01T09:05:00Z", "2025-12-31T23:59:59.999Z", "1999-01-02T00:00:00+05:00"])(
+    "shows %s as the browser's own pt-PT formatting does",
+    (createdAt) => {
+      const date = new Date(createdAt);
+      expect(messageClock(createdAt)).toEqual({
+        time: date.toLocaleTimeString("pt-PT", { hour: "2-digit", minute: "2-digit" }),
+        full: date.toLocaleString("pt-PT"),
+      });
+    },
+  );
+});
+
 describe("attachment items", () => {
   it("keeps one item per file in part order; a later file part updates its entry", () => {
     const parts: MessagePart[] = [

@@ -64,13 +64,29 @@ export function formatClock(ms: number): string {
   return `${Math.floor(seconds / 60)}:${String(seconds % 60).padStart(2, "0")}`;
 }
 
+// One formatter each, made once: `toLocaleString` builds a formatter on every call, which a long thread felt.
+let clockFormats: { time: Intl.DateTimeFormat; full: Intl.DateTimeFormat } | null = null;
+
+function formats(): { time: Intl.DateTimeFormat; full: Intl.DateTimeFormat } {
+  return (clockFormats ??= {
+    time: new Intl.DateTimeFormat("pt-PT", { hour: "2-digit", minute: "2-digit" }),
+    // What `toLocaleString` shows when given no options.
+    full: new Intl.DateTimeFormat("pt-PT", {
+      year: "numeric",
+      month: "numeric",
+      day: "numeric",
+      hour: "numeric",
+      minute: "numeric",
+      second: "numeric",
+    }),
+  });
+}
+
 /** The time of a message (two-digit hours and minutes) and its full date and time, in the pt-PT locale. */
 export function messageClock(createdAt: string | null | undefined): { time: string; full: string } | null {
   if (!createdAt) return null;
   const date = new Date(createdAt);
   if (Number.isNaN(date.getTime())) return null;
-  return {
-    time: date.toLocaleTimeString("pt-PT", { hour: "2-digit", minute: "2-digit" }),
-    full: date.toLocaleString("pt-PT"),
-  };
+  const { time, full } = formats();
+  return { time: time.format(date), full: full.format(date) };
 }

@@ -72,6 +72,22 @@ describe("NearView", () => {
     expect(FakeObserver.last?.targets.size).toBe(2);
   });
 
+  it("measures every message before telling any, so that the full render of one does not lay the thread out again", () => {
+    const { root, messages } = thread([0, 50, 150, 900]);
+    const log: string[] = [];
+    messages.forEach((element, index) => {
+      const measure = element.getBoundingClientRect.bind(element);
+      element.getBoundingClientRect = () => {
+        log.push(`measure ${index}`);
+        return measure();
+      };
+    });
+    const view = new NearView();
+    messages.forEach((element, index) => view.watch(element, () => log.push(`near ${index}`)));
+    view.settle(root, false);
+    expect(log).toEqual(["measure 0", "measure 1", "measure 2", "measure 3", "near 0", "near 1", "near 2"]);
+  });
+
   it("tells the others once the observer sees them and the thread is still, once only, as brought by scrolling", () => {
     const { root, messages } = thread([500, 600, 700]);
     const told: Array<[number, boolean]> = [];

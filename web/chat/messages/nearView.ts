@@ -55,15 +55,19 @@ export class NearView {
     const view = root.getBoundingClientRect();
     const margin = root.clientHeight;
     const shift = followingEnd ? Math.max(0, root.scrollHeight - root.clientHeight - root.scrollTop) : 0;
+    // Every box is measured before any message is told: a message told renders in full, and measuring after that
+    // would lay the whole thread out again, once per near message.
+    const near: OnNear[] = [];
     for (const [element, onNear] of entries) {
       const box = element.getBoundingClientRect();
       if (box.bottom - shift >= view.top - margin && box.top - shift <= view.bottom + margin) {
-        onNear(false);
+        near.push(onNear);
       } else {
         this.observed.set(element, onNear);
         observer.observe(element);
       }
     }
+    for (const onNear of near) onNear(false);
   }
 
   /** Every element watched is near now (before printing). */

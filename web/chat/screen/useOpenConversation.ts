@@ -7,6 +7,7 @@ import { useLatest } from "../../foundation";
 
 export const flashMs = 2200;
 const messageAnchor = "#msg-";
+const maxLookFrames = 600;
 
 /** The "#" part of an app route, or the empty text. */
 export function routeHash(path: string): string {
@@ -51,13 +52,20 @@ export function useOpenConversation(
     if (!hash.startsWith(messageAnchor)) return;
     let flashed: HTMLElement | null = null;
     let timer: ReturnType<typeof setTimeout> | undefined;
-    const frame = requestAnimationFrame(() => {
+    let frame = 0;
+    let looked = 0;
+    // A long thread mounts its older messages over a few frames, so the message is looked for until it is there.
+    const look = () => {
       flashed = document.getElementById(hash.slice(1));
-      if (!flashed) return;
+      if (!flashed) {
+        if (++looked < maxLookFrames) frame = requestAnimationFrame(look);
+        return;
+      }
       flashed.scrollIntoView({ block: "center" });
       flashed.classList.add("vn-flash");
       timer = setTimeout(() => flashed?.classList.remove("vn-flash"), flashMs);
-    });
+    };
+    frame = requestAnimationFrame(look);
     return () => {
       cancelAnimationFrame(frame);
       clearTimeout(timer);

@@ -1,6 +1,14 @@
 import { describe, expect, it } from "vitest";
 import { scriptedStream } from "../testing/sseResponse";
-import { isWorkEventShape, parseJsonSafe, streamChatEvents, streamWorkEvents } from "./eventStreams";
+import {
+  isWorkEventShape,
+  maxEventLineLength,
+  parseJsonSafe,
+  readSseEvents,
+  streamChatEvents,
+  streamWorkEvents,
+} from "./eventStreams";
+import { SseLineTooLongError } from "./sseParser";
 
 async function collect<T>(iterable: AsyncIterable<T>): Promise<T[]> {
   const out: T[] = [];
@@ -73,6 +81,32 @@ describe("streamChatEvents", () => {
       })(),
     ).rejects.toThrow(TypeError);
     expect(seen).toEqual([{ n: 1 }]);
+    expect(scripted.stream.locked).toBe(false);
+  });
+});
+
+describe("readSseEvents", () => {
+  it("reads one event whose bytes come one at a time", async () => {
+    const data = JSON.stringify({ type: "delta", text: "ação 😀 ".repeat(2_000) });
+    const bytes = new TextEncoder().encode(`data: ${data}\r\n\r\n`);
+    const { stream } = scriptedStream(Array.from(bytes, (_, at) => bytes.subarray(at, at + 1)));
+    expect(await collect(readSseEvents(stream))).toEqual([{ data }]);
+  });
+
+  it("ends a body that never ends its line with the reader's error, after the events before it, and closes it", async () => {
+    const read = "x".repeat(1024 * 1024);
+    const scripted = scriptedStream([
+      'data: {"n":1}\n\ndata: ',
+      ...Array.from({ length: maxEventLineLength / read.length + 2 }, () => read),
+    ]);
+    const seen: unknown[] = [];
+    await expect(
+      (async () => {
+        for await (const event of readSseEvents(scripted.stream)) seen.push(event);
+      })(),
+    ).rejects.toThrow(SseLineTooLongError);
+    expect(seen).toEqual([{ data: '{"n":1}' }]);
+    expect(scripted.cancelled()).toBe(true);
     expect(scripted.stream.locked).toBe(false);
   });
 });

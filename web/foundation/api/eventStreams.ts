@@ -18,13 +18,20 @@ export function isWorkEventShape(value: unknown): value is WorkEvent {
 }
 
 /**
- * The events of an answer's body, decoded as UTF-8 in streaming mode. However the sequence ends (the body ends, a
+ * The longest line held while its end has not arrived, in characters: far above any reply event (a whole long answer
+ * in one delta fits), and what keeps a body that never ends its line from filling the memory.
+ */
+export const maxEventLineLength = 8 * 1024 * 1024;
+
+/**
+ * The events of an answer's body, decoded as UTF-8 in streaming mode. A line that grows past `maxEventLineLength`
+ * ends the sequence with `SseLineTooLongError`, after the events before it. However the sequence ends (the body ends, a
  * read fails, the consumer stops), the reader is cancelled, so a consumer that stops early closes the connection.
  */
 export async function* readSseEvents(body: ReadableStream<Uint8Array>): AsyncGenerator<SseEvent, void, undefined> {
   const reader = body.getReader();
   const decoder = new TextDecoder("utf-8");
-  const parser = new SseParser();
+  const parser = new SseParser({ maxLineLength: maxEventLineLength });
   try {
     for (;;) {
       const { done, value } = await reader.read();

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { SseParser, type SseEvent, type SseParserOptions } from "./sseParser";
+import { SseLineTooLongError, SseParser, type SseEvent, type SseParserOptions } from "./sseParser";
 
 /** Feeds the pieces one by one and reports what each push and the final end gave. */
 function run(pieces: string[], opts?: SseParserOptions): { perPush: SseEvent[][]; atEnd: SseEvent[] } {
@@ -155,5 +155,59 @@ describe("SseParser large and split input", () => {
       for (const piece of pieces) reference.feed(piece);
       expect(all(pieces).map(({ data, event }) => (event === undefined ? { data } : { data, event }))).toEqual(theirs);
     }
+  });
+});
+
+describe("SseParser bounded line", () => {
+  const held = (parser: SseParser) => (parser as unknown as { buffer: string }).buffer;
+
+  it("delivers a line as long as the bound, held over many pieces", () => {
+    const parser = new SseParser({ maxLineLength: 16 });
+    expect([...parser.push("data: 01"), ...parser.push("23456789"), ...parser.push("AB\n\n")]).toEqual([
+      { data: "0123456789AB" },
+    ]);
+  });
+
+  it.each<[string, string[]]>([
+    ["grown piece by piece", ["data: 0123", "456789", "ABCDEF"]],
+    ["left by one piece", ["data: 0123456789ABCDEF"]],
+  ])("throws once the held line passes the bound (%s), and drops it", (_name, pieces) => {
+    const parser = new SseParser({ maxLineLength: 16 });
+    const last = pieces.pop()!;
+    for (const piece of pieces) expect(parser.push(piece)).toEqual([]);
+    expect(() => parser.push(last)).toThrow(SseLineTooLongError);
+    expect(held(parser)).toBe("");
+    // What follows is read afresh.
+    expect([...parser.push("data: b\n\n"), ...parser.end()]).toEqual([{ data: "b" }]);
+  });
+
+  it.each<[string, (parser: SseParser) => unknown]>([
+    ["the next piece", (parser) => parser.push("\n\n")],
+    ["the end", (parser) => parser.end()],
+  ])("answers the events before an over-long tail of the same piece, and throws at %s", (_name, next) => {
+    const parser = new SseParser({ maxLineLength: 8 });
+    expect(parser.push("data: a\n\ndata: 0123456789")).toEqual([{ data: "a" }]);
+    expect(() => next(parser)).toThrow(
+      "A resposta do serviço trazia uma linha demasiado longa para ser lida; a leitura parou aqui.",
+    );
+    expect(held(parser)).toBe("");
+  });
+
+  it("stops 64 MiB without a line break at the bound, never holding more", () => {
+    const piece = "x".repeat(64 * 1024);
+    const parser = new SseParser({ maxLineLength: 8 * 1024 * 1024 });
+    parser.push("data: ");
+    let pushed = 0;
+    try {
+      for (; pushed < 1024; pushed++) {
+        parser.push(piece);
+        expect(held(parser).length).toBeLessThanOrEqual(8 * 1024 * 1024);
+      }
+    } catch (error) {
+      expect(error).toBeInstanceOf(SseLineTooLongError);
+    }
+    // "data: " and 127 pieces are within 8 MiB; the 128th passes it.
+    expect(pushed).toBe(127);
+    expect(held(parser)).toBe("");
   });
 });

@@ -1,10 +1,22 @@
+import { lineTooLongText } from "./streamTexts";
+
 /** One event read from a stream. `id` is the last valid id seen on the stream; it carries over to later events. */
 export type SseEvent = { data: string; event?: string; id?: string };
 
 export type SseParserOptions = {
   /** Every `data` line becomes an event of its own (the model-turn streams). */
   cadaLinha?: boolean;
+  /** The longest line, in characters, that the reader holds while it waits for its end; unbounded when absent. */
+  maxLineLength?: number;
 };
+
+/** A line grew past `maxLineLength` before it ended; the reader has dropped what it held of it. */
+export class SseLineTooLongError extends Error {
+  constructor(readonly limit: number) {
+    super(lineTooLongText);
+    this.name = "SseLineTooLongError";
+  }
+}
 
 const LF = 10;
 const CR = 13;
@@ -38,10 +50,13 @@ function isData(text: string, start: number): boolean {
  */
 export class SseParser {
   private readonly cadaLinha: boolean;
+  private readonly maxLineLength: number;
   /** The unterminated tail of the pieces so far. */
   private buffer = "";
   /** The last piece ended with a CR, so an LF at the start of the next one closes nothing. */
   private afterCr = false;
+  /** The tail held is longer than `maxLineLength`; the next call throws. */
+  private overLong = false;
   // One data line is kept as it is; a second one turns it into a list, joined at dispatch.
   private data: string | undefined;
   private moreData: string[] | undefined;
@@ -50,10 +65,15 @@ export class SseParser {
 
   constructor(opts: SseParserOptions = {}) {
     this.cadaLinha = opts.cadaLinha ?? false;
+    this.maxLineLength = opts.maxLineLength ?? Infinity;
   }
 
-  /** Takes the next piece of decoded text; answers the events it completes. */
+  /**
+   * Takes the next piece of decoded text; answers the events it completes. Throws `SseLineTooLongError` when the
+   * unterminated line it holds grows past `maxLineLength`; the events of the pieces before are answered already.
+   */
   push(text: string): SseEvent[] {
+    if (this.overLong) this.checkHeld();
     const out: SseEvent[] = [];
     let start = 0;
     if (this.afterCr) {
@@ -66,6 +86,7 @@ export class SseParser {
       const at = lineEnd(text, start);
       if (at < 0) {
         this.buffer += start === 0 ? text : text.slice(start);
+        this.checkHeld();
         return out;
       }
       const line = this.buffer + text.slice(start, at);
@@ -74,8 +95,24 @@ export class SseParser {
       start = this.after(text, at);
     }
     start = text.indexOf("\r", start) < 0 ? this.lfLines(text, start, out) : this.mixedLines(text, start, out);
-    if (start < text.length) this.buffer = start === 0 ? text : text.slice(start);
+    if (start < text.length) {
+      this.buffer = start === 0 ? text : text.slice(start);
+      // The events this piece completed would be lost with a throw now: they are answered, and the next call throws.
+      if (out.length > 0) this.overLong = this.buffer.length > this.maxLineLength;
+      else this.checkHeld();
+    }
     return out;
+  }
+
+  private checkHeld(): void {
+    if (this.buffer.length <= this.maxLineLength) return;
+    this.overLong = false;
+    this.buffer = "";
+    this.afterCr = false;
+    this.data = undefined;
+    this.moreData = undefined;
+    this.event = undefined;
+    throw new SseLineTooLongError(this.maxLineLength);
   }
 
   /** The lines of a piece without CR; answers where the unterminated rest begins. */
@@ -137,8 +174,9 @@ export class SseParser {
     return text.charCodeAt(at + 1) === LF ? at + 2 : at + 1;
   }
 
-  /** Ends the stream; answers the events still held. */
+  /** Ends the stream; answers the events still held. Throws `SseLineTooLongError` as `push` does. */
   end(): SseEvent[] {
+    if (this.overLong) this.checkHeld();
     const out: SseEvent[] = [];
     if (this.buffer !== "") {
       const last = this.buffer;
