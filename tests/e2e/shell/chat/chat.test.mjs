@@ -4,11 +4,12 @@
 // the sidebar after the program starts again.
 
 import assert from "node:assert/strict";
-import { after, before, describe, it } from "node:test";
+import { after, before, describe } from "node:test";
 import { STANDIN_TOKEN } from "../../../standin/server.mjs";
 import { scriptReply } from "../../../standin/routes/chat.mjs";
 import { createSandbox } from "../lib/sandbox.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
+import { storySteps } from "../lib/steps.mjs";
 import { launchApp, waitFor } from "../lib/webdriver.mjs";
 import { clearField, enterKey, reloadPage, streamRecord, typeInto, waitForThread, watchStream } from "./chatThread.mjs";
 
@@ -53,29 +54,16 @@ let standin;
 let home;
 let app;
 /** Set when a step fails: the steps after it build on it and are skipped. */
-let failedStep = null;
 const ids = {};
 
-function step(name, body) {
-  it(name, async (t) => {
-    if (failedStep) {
-      t.skip(`after the failure of "${failedStep}"`);
-      return;
-    }
-    try {
-      await body();
-    } catch (error) {
-      failedStep = name;
-      await app?.screenshot(`chat-${name}`).catch(() => undefined);
-      const recent = standin.log.slice(-12).map((entry) => {
-        const session = entry.headers.authorization === `Bearer ${STANDIN_TOKEN}` ? "" : " (no session token)";
-        return `${entry.method} ${entry.path} ${entry.status}${entry.method === "OPTIONS" ? "" : session}`;
-      });
-      t.diagnostic(`the stand-in's last requests: ${recent.join(" | ")}`);
-      throw error;
-    }
-  });
-}
+const step = storySteps("chat", {
+  app: () => app,
+  standin: () => standin,
+  describeRequest: (entry) => {
+    const session = entry.headers.authorization === `Bearer ${STANDIN_TOKEN}` ? "" : " (no session token)";
+    return `${entry.method} ${entry.path} ${entry.status}${entry.method === "OPTIONS" ? "" : session}`;
+  },
+});
 
 /** The stand-in's requests since `from` with that method and path. */
 function requests(from, method, path) {

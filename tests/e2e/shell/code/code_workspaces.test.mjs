@@ -8,10 +8,11 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync, realpathSync } from "node:fs";
 import { join } from "node:path";
-import { after, before, describe, it } from "node:test";
+import { after, before, describe } from "node:test";
 import { STANDIN_TOKEN } from "../../../standin/server.mjs";
 import { createSandbox } from "../lib/sandbox.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
+import { storySteps } from "../lib/steps.mjs";
 import { elementKey, launchApp, waitFor } from "../lib/webdriver.mjs";
 
 const enterKey = "\uE007";
@@ -22,25 +23,8 @@ let standin;
 let home;
 let app;
 let project;
-let failedStep = null;
 
-function step(name, body) {
-  it(name, async (t) => {
-    if (failedStep) {
-      t.skip(`after the failure of "${failedStep}"`);
-      return;
-    }
-    try {
-      await body();
-    } catch (error) {
-      failedStep = name;
-      await app?.screenshot(`code-workspaces-${name}`).catch(() => undefined);
-      const recent = standin.log.slice(-10).map((entry) => `${entry.method} ${entry.path} ${entry.status}`);
-      t.diagnostic(`the stand-in's last requests: ${recent.join(" | ")}`);
-      throw error;
-    }
-  });
-}
+const step = storySteps("code-workspaces", { app: () => app, standin: () => standin, recent: 10 });
 
 const texts = (selector) =>
   app.execute("return Array.from(document.querySelectorAll(arguments[0]), (node) => node.textContent);", [selector]);

@@ -7,11 +7,12 @@
 import assert from "node:assert/strict";
 import { existsSync, mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { after, before, describe, it } from "node:test";
+import { after, before, describe } from "node:test";
 import { STANDIN_TOKEN } from "../../../standin/server.mjs";
 import { navigateInApp } from "../lib/appNavigation.mjs";
 import { createSandbox } from "../lib/sandbox.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
+import { storySteps } from "../lib/steps.mjs";
 import { launchApp, waitFor } from "../lib/webdriver.mjs";
 
 let standin;
@@ -19,25 +20,8 @@ let home;
 let app;
 let chosen;
 let unwritable;
-let failedStep = null;
 
-function step(name, body) {
-  it(name, async (t) => {
-    if (failedStep) {
-      t.skip(`after the failure of "${failedStep}"`);
-      return;
-    }
-    try {
-      await body();
-    } catch (error) {
-      failedStep = name;
-      await app?.screenshot(`library-${name}`).catch(() => undefined);
-      const recent = standin.log.slice(-10).map((entry) => `${entry.method} ${entry.path} ${entry.status}`);
-      t.diagnostic(`the stand-in's last requests: ${recent.join(" | ")}`);
-      throw error;
-    }
-  });
-}
+const step = storySteps("library", { app: () => app, standin: () => standin, recent: 10 });
 
 const requests = (from, method, path) =>
   standin.log.slice(from).filter((entry) => entry.method === method && entry.path.split("?")[0] === path);

@@ -4,13 +4,14 @@
 // removed; then the VornWork section's approval mode is changed with one one-key PATCH.
 
 import assert from "node:assert/strict";
-import { after, before, describe, it } from "node:test";
+import { after, before, describe } from "node:test";
 import { STANDIN_TOKEN } from "../../../standin/server.mjs";
 import { STANDIN_CONNECTOR_KEY, connectorsOf } from "../../../standin/routes/connectors.mjs";
 import { clearField, reloadPage, typeInto } from "../chat/chatThread.mjs";
 import { navigateInApp } from "../lib/appNavigation.mjs";
 import { createSandbox } from "../lib/sandbox.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
+import { storySteps } from "../lib/steps.mjs";
 import { elementKey, launchApp, waitFor } from "../lib/webdriver.mjs";
 
 const escapeKey = "\uE00C";
@@ -19,25 +20,8 @@ let standin;
 let home;
 let app;
 /** Set when a step fails: the steps after it build on it and are skipped. */
-let failedStep = null;
 
-function step(name, body) {
-  it(name, async (t) => {
-    if (failedStep) {
-      t.skip(`after the failure of "${failedStep}"`);
-      return;
-    }
-    try {
-      await body();
-    } catch (error) {
-      failedStep = name;
-      await app?.screenshot(`connectors-${name}`).catch(() => undefined);
-      const recent = standin.log.slice(-10).map((entry) => `${entry.method} ${entry.path} ${entry.status}`);
-      t.diagnostic(`the stand-in's last requests: ${recent.join(" | ")}`);
-      throw error;
-    }
-  });
-}
+const step = storySteps("connectors", { app: () => app, standin: () => standin, recent: 10 });
 
 /** What the dialog and the gallery show. */
 const state = () =>

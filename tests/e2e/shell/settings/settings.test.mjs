@@ -4,13 +4,14 @@
 // Escape closes it, and a "/settings#…" route opens it on the section it names.
 
 import assert from "node:assert/strict";
-import { after, before, describe, it } from "node:test";
+import { after, before, describe } from "node:test";
 import { STANDIN_TOKEN } from "../../../standin/server.mjs";
 import { accountOf } from "../../../standin/routes/settings.mjs";
 import { reloadPage, typeInto } from "../chat/chatThread.mjs";
 import { navigateInApp } from "../lib/appNavigation.mjs";
 import { createSandbox } from "../lib/sandbox.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
+import { storySteps } from "../lib/steps.mjs";
 import { launchApp, waitFor } from "../lib/webdriver.mjs";
 
 const controlKey = "\uE009";
@@ -22,25 +23,8 @@ let standin;
 let home;
 let app;
 /** Set when a step fails: the steps after it build on it and are skipped. */
-let failedStep = null;
 
-function step(name, body) {
-  it(name, async (t) => {
-    if (failedStep) {
-      t.skip(`after the failure of "${failedStep}"`);
-      return;
-    }
-    try {
-      await body();
-    } catch (error) {
-      failedStep = name;
-      await app?.screenshot(`settings-${name}`).catch(() => undefined);
-      const recent = standin.log.slice(-10).map((entry) => `${entry.method} ${entry.path} ${entry.status}`);
-      t.diagnostic(`the stand-in's last requests: ${recent.join(" | ")}`);
-      throw error;
-    }
-  });
-}
+const step = storySteps("settings", { app: () => app, standin: () => standin, recent: 10 });
 
 /** What the dialog shows: open or not, its title, and the entries of its section list. */
 const dialogState = () =>

@@ -4,11 +4,12 @@
 // refused action leaves the page as it was; no model turn the stand-in received holds the card number.
 
 import assert from "node:assert/strict";
-import { after, before, describe, it } from "node:test";
+import { after, before, describe } from "node:test";
 import { STANDIN_TOKEN } from "../../../standin/server.mjs";
 import { reloadPage, typeInto } from "../chat/chatThread.mjs";
 import { createSandbox } from "../lib/sandbox.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
+import { storySteps } from "../lib/steps.mjs";
 import { launchApp, waitFor } from "../lib/webdriver.mjs";
 import { startFixtureSites } from "../sites/fixtureSites.mjs";
 
@@ -20,23 +21,8 @@ let sites;
 let home;
 let app;
 /** Set when a step fails: the steps after it build on it and are skipped. */
-let failedStep = null;
 
-function step(name, body) {
-  it(name, async (t) => {
-    if (failedStep) {
-      t.skip(`after the failure of "${failedStep}"`);
-      return;
-    }
-    try {
-      await body(t);
-    } catch (error) {
-      failedStep = name;
-      await app?.screenshot(`local-task-${name}`).catch(() => undefined);
-      throw error;
-    }
-  });
-}
+const step = storySteps("local-task", { app: () => app, standin: () => standin });
 
 async function queueTurns(steps) {
   const answer = await fetch(`${standin.url}/__standin/taskbrowser/turns`, {

@@ -3,7 +3,7 @@
 // expression and warns of runs too close together) creating a schedule that repeats the task's session.
 
 import assert from "node:assert/strict";
-import { after, before, describe, it } from "node:test";
+import { after, before, describe } from "node:test";
 import { STANDIN_TOKEN } from "../../../standin/server.mjs";
 import { proposeSchedule } from "../../../standin/lib/schedules.mjs";
 import { createScriptedTask } from "../../../standin/lib/scriptedTask.mjs";
@@ -12,6 +12,7 @@ import { clearField, reloadPage, typeInto } from "../chat/chatThread.mjs";
 import { navigateInApp } from "../lib/appNavigation.mjs";
 import { createSandbox } from "../lib/sandbox.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
+import { storySteps } from "../lib/steps.mjs";
 import { launchApp, waitFor } from "../lib/webdriver.mjs";
 
 let standin;
@@ -20,25 +21,8 @@ let app;
 let task;
 let proposal;
 /** Set when a step fails: the steps after it build on it and are skipped. */
-let failedStep = null;
 
-function step(name, body) {
-  it(name, async (t) => {
-    if (failedStep) {
-      t.skip(`after the failure of "${failedStep}"`);
-      return;
-    }
-    try {
-      await body();
-    } catch (error) {
-      failedStep = name;
-      await app?.screenshot(`task-schedules-${name}`).catch(() => undefined);
-      const recent = standin.log.slice(-12).map((entry) => `${entry.method} ${entry.path} ${entry.status}`);
-      t.diagnostic(`the stand-in's last requests: ${recent.join(" | ")}`);
-      throw error;
-    }
-  });
-}
+const step = storySteps("task-schedules", { app: () => app, standin: () => standin });
 
 const textOf = (selector) => app.execute(`return document.querySelector(arguments[0])?.textContent ?? "";`, [selector]);
 

@@ -6,13 +6,14 @@
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
 import { promisify } from "node:util";
-import { after, before, describe, it } from "node:test";
+import { after, before, describe } from "node:test";
 import { STANDIN_TOKEN } from "../../../standin/server.mjs";
 import { advanceScriptedTask, createScriptedTask } from "../../../standin/lib/scriptedTask.mjs";
 import { reloadPage } from "../chat/chatThread.mjs";
 import { navigateInApp } from "../lib/appNavigation.mjs";
 import { createSandbox } from "../lib/sandbox.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
+import { storySteps } from "../lib/steps.mjs";
 import { launchApp, waitFor } from "../lib/webdriver.mjs";
 import { activate, mainWindowOf, windowStates } from "../lib/x11.mjs";
 
@@ -24,25 +25,8 @@ let app;
 let windowId;
 let task;
 /** Set when a step fails: the steps after it build on it and are skipped. */
-let failedStep = null;
 
-function step(name, body) {
-  it(name, async (t) => {
-    if (failedStep) {
-      t.skip(`after the failure of "${failedStep}"`);
-      return;
-    }
-    try {
-      await body();
-    } catch (error) {
-      failedStep = name;
-      await app?.screenshot(`task-view-${name}`).catch(() => undefined);
-      const recent = standin.log.slice(-12).map((entry) => `${entry.method} ${entry.path} ${entry.status}`);
-      t.diagnostic(`the stand-in's last requests: ${recent.join(" | ")}`);
-      throw error;
-    }
-  });
-}
+const step = storySteps("task-view", { app: () => app, standin: () => standin });
 
 /** The native window's title as the window manager reads it. */
 async function windowTitle() {

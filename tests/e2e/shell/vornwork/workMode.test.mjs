@@ -4,12 +4,13 @@
 // tasks dialog listing the task's session and the schedule's runs.
 
 import assert from "node:assert/strict";
-import { after, before, describe, it } from "node:test";
+import { after, before, describe } from "node:test";
 import { STANDIN_TOKEN } from "../../../standin/server.mjs";
 import { seedRun } from "../../../standin/lib/schedules.mjs";
 import { reloadPage, typeInto } from "../chat/chatThread.mjs";
 import { createSandbox } from "../lib/sandbox.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
+import { storySteps } from "../lib/steps.mjs";
 import { launchApp, waitFor } from "../lib/webdriver.mjs";
 
 const SITE = "https://loja.exemplo.pt/auscultadores";
@@ -19,25 +20,8 @@ let standin;
 let home;
 let app;
 /** Set when a step fails: the steps after it build on it and are skipped. */
-let failedStep = null;
 
-function step(name, body) {
-  it(name, async (t) => {
-    if (failedStep) {
-      t.skip(`after the failure of "${failedStep}"`);
-      return;
-    }
-    try {
-      await body();
-    } catch (error) {
-      failedStep = name;
-      await app?.screenshot(`work-mode-${name}`).catch(() => undefined);
-      const recent = standin.log.slice(-12).map((entry) => `${entry.method} ${entry.path} ${entry.status}`);
-      t.diagnostic(`the stand-in's last requests: ${recent.join(" | ")}`);
-      throw error;
-    }
-  });
-}
+const step = storySteps("work-mode", { app: () => app, standin: () => standin });
 
 /** Clicks the first enabled button inside `scope` whose text is `label`; answers whether there was one. */
 function pressButton(scope, label) {
