@@ -89,6 +89,7 @@ export {
 export type { Toast, ToastTone, ToastQueue } from "./ui/toasts";
 export { ToastViewport } from "./ui/ToastViewport";
 export { runOptimistic } from "./ui/runOptimistic";
+export { lazyPanel } from "./ui/lazyPanel";
 export { useClickOutside } from "./ui/useClickOutside";
 export type { OutsideReason } from "./ui/useClickOutside";
 export { useMenu } from "./ui/useMenu";

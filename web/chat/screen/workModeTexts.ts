@@ -7,6 +7,7 @@ export const workModeTexts = {
   answered: "Resposta enviada ao agente.",
   delivered: "Enviado. O agente lê no próximo passo.",
   modeFailed: "Não foi possível mudar o modo de aprovação.",
+  tasksChunkFailed: "Não foi possível abrir as tarefas. Tenta de novo.",
   cloudSummary: "Corre na cloud, com confirmações antes de agir",
   cloudOpenEnded: "Pesquisa, documentos, ficheiros e um browser na cloud.",
   cloudBrowser: "Um browser na cloud.",
