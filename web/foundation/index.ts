@@ -132,6 +132,7 @@ export { useOptionalPlatform } from "./platform/useOptionalPlatform";
 export { createDesktopPlatform, saveFailedText, foreignFileText } from "./platform/createDesktopPlatform";
 export type { DesktopPlatformOptions } from "./platform/createDesktopPlatform";
 export { downloadFileName } from "./platform/downloadFileName";
+export { saveThroughLink } from "./platform/saveThroughLink";
 
 // The window's frame, the pages' frame and the update manager.
 export { DesktopWindow, windowControlFailedText } from "./chrome/DesktopWindow";

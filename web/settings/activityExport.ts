@@ -1,4 +1,4 @@
-import { isInsideShell, saveDialog, toast, writeFile, type DialogFilter } from "../foundation";
+import { isInsideShell, saveDialog, saveThroughLink, toast, writeFile, type DialogFilter } from "../foundation";
 import { activityTexts } from "./activityTexts";
 
 export type ActivityExportServices = {
@@ -17,15 +17,7 @@ export function activityFileBytes(record: unknown): Uint8Array {
 }
 
 function browserDownload(name: string, bytes: Uint8Array): void {
-  const url = URL.createObjectURL(new Blob([bytes as BlobPart], { type: "application/json" }));
-  const link = document.createElement("a");
-  link.href = url;
-  link.download = name;
-  document.body.append(link);
-  link.click();
-  link.remove();
-  // The browser reads the blob after the click has been handled.
-  setTimeout(() => URL.revokeObjectURL(url), 0);
+  saveThroughLink(new Blob([bytes as BlobPart], { type: "application/json" }), name);
 }
 
 export const defaultExportServices = (): ActivityExportServices => ({

@@ -1,6 +1,6 @@
 import { Check, Cloud, Copy, Download, Eye, Loader2, Pencil, X } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
-import { usePlatform, useTransport, type JsonObject, useLatest } from "../../foundation";
+import { saveThroughLink, usePlatform, useTransport, type JsonObject, useLatest } from "../../foundation";
 import { MarkdownView } from "../markdown/MarkdownView";
 import type { CanvasDocument } from "../markdown/artifacts";
 import { readArtifact } from "./artifactRecords";
@@ -15,21 +15,12 @@ export type CanvasEditorProps = {
 
 const copiedMs = 1500;
 const savedMs = 1800;
-const revokeAfterMs = 30_000;
 
 const currentText = (doc: CanvasDocument) => doc.versions[doc.current] ?? "";
 
 /** Saves text as a plain UTF-8 file through a download link. */
 function downloadText(text: string, name: string): void {
-  const url = URL.createObjectURL(new Blob([text], { type: "text/plain;charset=utf-8" }));
-  const link = document.createElement("a");
-  link.href = url;
-  link.download = name;
-  link.rel = "noopener";
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), revokeAfterMs);
+  saveThroughLink(new Blob([text], { type: "text/plain;charset=utf-8" }), name);
 }
 
 /** The side panel where a reply or an artifact is read, edited, versioned, copied, downloaded and saved. */

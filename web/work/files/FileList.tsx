@@ -1,6 +1,6 @@
 import { BookmarkCheck, BookmarkPlus, Download, Eye } from "lucide-react";
 import { useEffect, useMemo, useRef, useState } from "react";
-import { useOptionalPlatform } from "../../foundation";
+import { saveThroughLink, useOptionalPlatform } from "../../foundation";
 import type { WorkEvent, WorkFile } from "../records";
 import { fileFromEvent } from "./fileFromEvent";
 import { canPreview, fileTypeLabel, formatFileSize, isPreviewImage, librarySaveable } from "./fileKinds";
@@ -10,8 +10,6 @@ import { FileThumb } from "./FileThumb";
 import { FileTypeIcon } from "./FileTypeIcon";
 import { readWorkFile } from "./readWorkFile";
 import type { WorkFilesApi } from "./workFilesApi";
-
-const DOWNLOAD_URL_LIFE_MS = 30000;
 
 export type ImageSize = { readonly largura: number; readonly altura: number };
 
@@ -31,18 +29,6 @@ type Loaded = { readonly key: string; readonly files: WorkFile[] };
 
 function errorText(error: unknown, fallback: string): string {
   return error instanceof Error && error.message ? error.message : fallback;
-}
-
-function saveThroughLink(blob: Blob, name: string): void {
-  const url = URL.createObjectURL(blob);
-  const link = document.createElement("a");
-  link.href = url;
-  link.download = name;
-  link.rel = "noopener";
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), DOWNLOAD_URL_LIFE_MS);
 }
 
 /** The files a task made: images as a gallery, other files as rows to preview, download or keep. */

@@ -1,8 +1,7 @@
 import { Download, Paperclip } from "lucide-react";
 import { useState } from "react";
-import { useOptionalPlatform } from "../../foundation";
+import { saveThroughLink, useOptionalPlatform } from "../../foundation";
 import type { ScheduleRun } from "../records";
-import { saveThroughLink } from "./saveThroughLink";
 import { runsLabels } from "./scheduleTexts";
 import { useScheduleClient } from "./useScheduleClient";
 

@@ -1,4 +1,5 @@
-const DOWNLOAD_URL_LIFE_MS = 30000;
+// The browser reads the blob after the click has been handled; the URL is released well after that.
+const URL_LIFE_MS = 30_000;
 
 /** Saves a blob from a plain page: a link named after the file, its object URL released a while after. */
 export function saveThroughLink(blob: Blob, name: string): void {
@@ -10,5 +11,5 @@ export function saveThroughLink(blob: Blob, name: string): void {
   document.body.append(link);
   link.click();
   link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), DOWNLOAD_URL_LIFE_MS);
+  setTimeout(() => URL.revokeObjectURL(url), URL_LIFE_MS);
 }
