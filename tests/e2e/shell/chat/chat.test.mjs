@@ -11,7 +11,8 @@ import { createSandbox } from "../lib/sandbox.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
 import { storySteps } from "../lib/steps.mjs";
 import { launchApp, waitFor } from "../lib/webdriver.mjs";
-import { clearField, enterKey, reloadPage, streamRecord, typeInto, waitForThread, watchStream } from "./chatThread.mjs";
+import { clearField, enterKey, streamRecord, typeInto, waitForThread, watchStream } from "./chatThread.mjs";
+import { reloadPage } from "../lib/session.mjs";
 
 const prompt = "Como calculo a área de um círculo em Python?";
 const firstReply = [

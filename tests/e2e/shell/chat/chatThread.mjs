@@ -16,12 +16,6 @@ export async function clearField(app, element) {
   await app.command("POST", `/element/${element}/clear`, {});
 }
 
-/** Reloads the page and waits for the bridge again. */
-export async function reloadPage(app) {
-  await app.command("POST", "/refresh", {});
-  await app.waitForBridge();
-}
-
 /**
  * Starts a record of page errors and of the reply being streamed: every text the streaming message paints and
  * whether its cursor showed. Read back with `streamRecord`.

@@ -9,8 +9,8 @@ import { execFileSync } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync, realpathSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe } from "node:test";
-import { STANDIN_TOKEN } from "../../../standin/server.mjs";
 import { createSandbox } from "../lib/sandbox.mjs";
+import { signIn } from "../lib/session.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
 import { storySteps } from "../lib/steps.mjs";
 import { elementKey, launchApp, waitFor } from "../lib/webdriver.mjs";
@@ -133,10 +133,7 @@ describe("Vorn Code across devices in the real program", { timeout: 300_000 }, (
   let session;
 
   step("signs in and opens a project", async () => {
-    assert.deepEqual(await app.invoke("token_set", { token: STANDIN_TOKEN }), { ok: true, value: null });
-    await app.command("POST", "/refresh", {});
-    await app.waitForBridge();
-    await app.waitForElement(".vn-composer-input", { timeoutMs: 20_000 });
+    await signIn(app);
     await openCodePage();
     await app.click(await app.find(`${shown} .vn-project-open`));
     await waitForText(".vn-code-wordmark", "projeto", "the project's name in the top bar");

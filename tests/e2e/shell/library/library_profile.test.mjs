@@ -11,6 +11,7 @@ import { after, before, describe } from "node:test";
 import { STANDIN_TOKEN } from "../../../standin/server.mjs";
 import { navigateInApp } from "../lib/appNavigation.mjs";
 import { createSandbox } from "../lib/sandbox.mjs";
+import { signIn } from "../lib/session.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
 import { storySteps } from "../lib/steps.mjs";
 import { launchApp, waitFor } from "../lib/webdriver.mjs";
@@ -85,10 +86,7 @@ after(async () => {
 
 describe("the library and the profile in the real program", { timeout: 240_000 }, () => {
   step("signs in and opens the library from the chat's sidebar", async () => {
-    assert.deepEqual(await app.invoke("token_set", { token: STANDIN_TOKEN }), { ok: true, value: null });
-    await app.command("POST", "/refresh", {});
-    await app.waitForBridge();
-    await app.waitForElement(".vn-composer-input", { timeoutMs: 20_000 });
+    await signIn(app);
     const from = standin.log.length;
     await app.click(await buttonByText(".vn-sidebar", "Biblioteca"));
     await waitFor(async () => (await texts(".vn-lib-item")).length === 3, { message: "three documents" });

@@ -5,11 +5,11 @@
 
 import assert from "node:assert/strict";
 import { after, before, describe } from "node:test";
-import { STANDIN_TOKEN } from "../../../standin/server.mjs";
 import { STANDIN_CONNECTOR_KEY, connectorsOf } from "../../../standin/routes/connectors.mjs";
-import { clearField, reloadPage, typeInto } from "../chat/chatThread.mjs";
+import { clearField, typeInto } from "../chat/chatThread.mjs";
 import { navigateInApp } from "../lib/appNavigation.mjs";
 import { createSandbox } from "../lib/sandbox.mjs";
+import { signIn } from "../lib/session.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
 import { storySteps } from "../lib/steps.mjs";
 import { elementKey, launchApp, waitFor } from "../lib/webdriver.mjs";
@@ -83,9 +83,7 @@ after(async () => {
 describe("the connector gallery in the real program", { timeout: 240_000 }, () => {
   step("signs in through the shell's token store", async () => {
     app = await launchApp({ sandbox: home });
-    assert.deepEqual(await app.invoke("token_set", { token: STANDIN_TOKEN }), { ok: true, value: null });
-    await reloadPage(app);
-    await app.waitForElement(".vn-composer-input", { timeoutMs: 20_000 });
+    await signIn(app);
   });
 
   step('"Ligações" lists the catalogue and the connected services', async () => {

@@ -7,9 +7,10 @@ import assert from "node:assert/strict";
 import { after, before, describe } from "node:test";
 import { STANDIN_TOKEN } from "../../../standin/server.mjs";
 import { accountOf } from "../../../standin/routes/settings.mjs";
-import { reloadPage, typeInto } from "../chat/chatThread.mjs";
+import { typeInto } from "../chat/chatThread.mjs";
 import { navigateInApp } from "../lib/appNavigation.mjs";
 import { createSandbox } from "../lib/sandbox.mjs";
+import { signIn } from "../lib/session.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
 import { storySteps } from "../lib/steps.mjs";
 import { launchApp, waitFor } from "../lib/webdriver.mjs";
@@ -95,9 +96,7 @@ after(async () => {
 describe("the settings dialog in the real program", { timeout: 240_000 }, () => {
   step("signs in through the shell's token store", async () => {
     app = await launchApp({ sandbox: home });
-    assert.deepEqual(await app.invoke("token_set", { token: STANDIN_TOKEN }), { ok: true, value: null });
-    await reloadPage(app);
-    await app.waitForElement(".vn-composer-input", { timeoutMs: 20_000 });
+    await signIn(app);
   });
 
   step('Ctrl+"," opens the dialog on "Perfil" and loads the account once', async () => {

@@ -5,9 +5,9 @@
 
 import assert from "node:assert/strict";
 import { after, before, describe } from "node:test";
-import { STANDIN_TOKEN } from "../../../standin/server.mjs";
-import { reloadPage, typeInto } from "../chat/chatThread.mjs";
+import { typeInto } from "../chat/chatThread.mjs";
 import { createSandbox } from "../lib/sandbox.mjs";
+import { signIn } from "../lib/session.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
 import { storySteps } from "../lib/steps.mjs";
 import { launchApp, waitFor } from "../lib/webdriver.mjs";
@@ -101,9 +101,7 @@ describe("a local task in the task browser", { timeout: 300_000 }, () => {
   step("signs in and opens the VornWork panel from the code screen", async () => {
     app = await launchApp({ sandbox: home, env: sites.env });
     await app.setScriptTimeout(60_000);
-    assert.deepEqual(await app.invoke("token_set", { token: STANDIN_TOKEN }), { ok: true, value: null });
-    await reloadPage(app);
-    await app.waitForElement(".vn-composer-input", { timeoutMs: 20_000 });
+    await signIn(app);
     // The chat's workspace switch, as a user opens Vorn Code.
     await app.click(await app.find('.vn-workspace-switch button[aria-label="Code"]'));
     await app.waitForElement(".vn-code-workspace", { timeoutMs: 20_000 });

@@ -4,13 +4,13 @@
 
 import assert from "node:assert/strict";
 import { after, before, describe } from "node:test";
-import { STANDIN_TOKEN } from "../../../standin/server.mjs";
 import { proposeSchedule } from "../../../standin/lib/schedules.mjs";
 import { createScriptedTask } from "../../../standin/lib/scriptedTask.mjs";
 import { addEvent } from "../../../standin/lib/tasks.mjs";
-import { clearField, reloadPage, typeInto } from "../chat/chatThread.mjs";
+import { clearField, typeInto } from "../chat/chatThread.mjs";
 import { navigateInApp } from "../lib/appNavigation.mjs";
 import { createSandbox } from "../lib/sandbox.mjs";
+import { signIn } from "../lib/session.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
 import { storySteps } from "../lib/steps.mjs";
 import { launchApp, waitFor } from "../lib/webdriver.mjs";
@@ -83,9 +83,7 @@ after(async () => {
 describe("the schedules of a finished task", { timeout: 240_000 }, () => {
   step("confirms the schedule the agent proposed on its card", async () => {
     app = await launchApp({ sandbox: home });
-    assert.deepEqual(await app.invoke("token_set", { token: STANDIN_TOKEN }), { ok: true, value: null });
-    await reloadPage(app);
-    await app.waitForElement(".vn-composer-input", { timeoutMs: 20_000 });
+    await signIn(app);
     assert.equal(await navigateInApp(app, `/chat/${task.conversationId}`), true);
     await waitForText(".vn-work-proposta", "O agente propôs repetir esta tarefa: Ver os preços da loja");
     assert.match(await textOf(".vn-work-proposta"), /todos os dias às 9h \(Atlantic\/Azores\)\./);

@@ -9,9 +9,9 @@ import { promisify } from "node:util";
 import { after, before, describe } from "node:test";
 import { STANDIN_TOKEN } from "../../../standin/server.mjs";
 import { advanceScriptedTask, createScriptedTask } from "../../../standin/lib/scriptedTask.mjs";
-import { reloadPage } from "../chat/chatThread.mjs";
 import { navigateInApp } from "../lib/appNavigation.mjs";
 import { createSandbox } from "../lib/sandbox.mjs";
+import { signIn } from "../lib/session.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
 import { storySteps } from "../lib/steps.mjs";
 import { launchApp, waitFor } from "../lib/webdriver.mjs";
@@ -76,9 +76,7 @@ after(async () => {
 describe("a task followed inside a conversation", { timeout: 240_000 }, () => {
   step("opens the conversation whose message carries the task, on its plan review", async () => {
     app = await launchApp({ sandbox: home });
-    assert.deepEqual(await app.invoke("token_set", { token: STANDIN_TOKEN }), { ok: true, value: null });
-    await reloadPage(app);
-    await app.waitForElement(".vn-composer-input", { timeoutMs: 20_000 });
+    await signIn(app);
     windowId = await waitFor(() => mainWindowOf(app), { message: "the program's window in the manager's list" });
     assert.equal(await navigateInApp(app, `/chat/${task.conversationId}`), true);
     await app.waitForElement(`.vn-work-reply[data-work-task="${task.id}"]`, { timeoutMs: 20_000 });

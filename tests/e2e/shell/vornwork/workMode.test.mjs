@@ -5,10 +5,10 @@
 
 import assert from "node:assert/strict";
 import { after, before, describe } from "node:test";
-import { STANDIN_TOKEN } from "../../../standin/server.mjs";
 import { seedRun } from "../../../standin/lib/schedules.mjs";
-import { reloadPage, typeInto } from "../chat/chatThread.mjs";
+import { typeInto } from "../chat/chatThread.mjs";
 import { createSandbox } from "../lib/sandbox.mjs";
+import { signIn } from "../lib/session.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
 import { storySteps } from "../lib/steps.mjs";
 import { launchApp, waitFor } from "../lib/webdriver.mjs";
@@ -71,9 +71,7 @@ after(async () => {
 describe("the chat's work mode", { timeout: 300_000 }, () => {
   step("turns on from the header's switch and offers the task templates", async () => {
     app = await launchApp({ sandbox: home });
-    assert.deepEqual(await app.invoke("token_set", { token: STANDIN_TOKEN }), { ok: true, value: null });
-    await reloadPage(app);
-    await app.waitForElement(".vn-composer-input", { timeoutMs: 20_000 });
+    await signIn(app);
     await waitToPress(".vn-chat-work-toggle", "Work");
     await app.waitForElement(".vn-work-modelos", { timeoutMs: 20_000 });
     const pressed = await app.execute(
