@@ -286,6 +286,22 @@ describe("text from elsewhere", () => {
     expect([input().selectionStart, input().selectionEnd]).toEqual([10, 16]);
   });
 
+  it("waits for the field to hold the request's text before selecting its placeholder", () => {
+    const frames: FrameRequestCallback[] = [];
+    vi.stubGlobal("requestAnimationFrame", (callback: FrameRequestCallback) => frames.push(callback));
+    vi.stubGlobal("cancelAnimationFrame", () => undefined);
+    const { input, update } = renderComposer();
+    update({ preencher: { texto: "Compra em [site] o mais barato", n: 903 } });
+    // Under load the frame can come before the field holds the text.
+    const committed = input().value;
+    input().value = "";
+    act(() => frames.shift()?.(0));
+    input().value = committed;
+    act(() => frames.shift()?.(0));
+    expect(document.activeElement).toBe(input());
+    expect([input().selectionStart, input().selectionEnd]).toEqual([10, 16]);
+  });
+
   it("does not put the same request in again when another composer mounts", () => {
     const first = renderComposer({ preencher: { texto: "uma vez", n: 902 } });
     first.unmount();
