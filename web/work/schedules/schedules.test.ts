@@ -10,24 +10,7 @@ import {
   zoneChoices,
   type ScheduleFormValues,
 } from "./scheduleValues";
-
-function schedule(fields: Partial<WorkSchedule> = {}): WorkSchedule {
-  return {
-    id: "ag1",
-    titulo: "Resumo",
-    objetivo: "Resume as issues",
-    descricao: "Todos os dias às 9h",
-    estado: "ativo",
-    gatilho: { cron: "0 9 * * *", fusoHorario: "Europe/Lisbon" },
-    modoAprovacao: "automatico",
-    marca: "tiska",
-    sites: [],
-    conectores: null,
-    avisos: { fim: true, precisaDeMim: true },
-    politicaSessao: "nova",
-    ...fields,
-  };
-}
+import { schedule } from "./testing/scheduleFixtures";
 
 describe("startingValues", () => {
   const defaults: ScheduleFormValues = {
@@ -61,6 +44,8 @@ describe("startingValues", () => {
       "the schedule being edited wins over the initial values",
       [
         schedule({
+          titulo: "Resumo",
+          objetivo: "Resume as issues",
           gatilho: { cron: "0 7 * * 6", fusoHorario: "UTC" },
           modoAprovacao: "manual",
           marca: "orvan",
