@@ -1,32 +1,10 @@
 // The scripted task: its conversation, its stages, the user's answers that let it go on, and the faults around it.
 
 import assert from "node:assert/strict";
-import { after, before, beforeEach, describe, it } from "node:test";
-import { STANDIN_TOKEN, startStandin } from "../server.mjs";
+import { describe, it } from "node:test";
+import { useStandin } from "../testing/standinClient.mjs";
 
-const auth = { authorization: `Bearer ${STANDIN_TOKEN}` };
-let standin;
-
-before(async () => {
-  standin = await startStandin();
-});
-after(() => standin.close());
-beforeEach(() => standin.reset());
-
-function call(path, init = {}) {
-  return fetch(standin.url + path, { ...init, headers: { ...auth, ...(init.headers ?? {}) } });
-}
-
-function postJson(path, body) {
-  return call(path, { method: "POST", headers: { "content-type": "application/json" }, body: JSON.stringify(body) });
-}
-
-const json = async (pending) => {
-  const response = await pending;
-  const text = await response.text();
-  assert.equal(response.status, 200, text);
-  return JSON.parse(text);
-};
+const { server, call, postJson, json } = useStandin();
 
 const advance = (id) => postJson(`/__standin/work/tarefas/${id}/avancar`, {});
 const readTask = (id) => json(call(`/api/work/tasks/${id}`));
@@ -137,11 +115,11 @@ describe("the scripted task", () => {
   it("answers through the fault switches: 404, 429, 503 and a cut stream", async () => {
     const { taskId, sessionId } = await json(postJson("/__standin/work/tarefas", {}));
     for (const status of [404, 429, 503]) {
-      standin.faults.add({ method: "GET", path: `/api/work/tasks/${taskId}`, status, times: 1 });
+      server().faults.add({ method: "GET", path: `/api/work/tasks/${taskId}`, status, times: 1 });
       assert.equal((await call(`/api/work/tasks/${taskId}`)).status, status);
     }
     assert.equal((await call(`/api/work/tasks/${taskId}`)).status, 200);
-    standin.faults.add({ path: `/api/work/sessions/${sessionId}/events`, cutAfterEvents: 1 });
+    server().faults.add({ path: `/api/work/sessions/${sessionId}/events`, cutAfterEvents: 1 });
     const cut = await call(`/api/work/sessions/${sessionId}/events?after=0`, {
       headers: { accept: "text/event-stream" },
     });

@@ -1,32 +1,10 @@
 // The task-session list: its filters and cursor pages over many sessions, the page switches, and the audit log.
 
 import assert from "node:assert/strict";
-import { after, before, beforeEach, describe, it } from "node:test";
-import { STANDIN_TOKEN, startStandin } from "../server.mjs";
+import { describe, it } from "node:test";
+import { useStandin } from "../testing/standinClient.mjs";
 
-const auth = { authorization: `Bearer ${STANDIN_TOKEN}` };
-let standin;
-
-before(async () => {
-  standin = await startStandin();
-});
-after(() => standin.close());
-beforeEach(() => standin.reset());
-
-function call(path, init = {}) {
-  return fetch(standin.url + path, { ...init, headers: { ...auth, ...(init.headers ?? {}) } });
-}
-
-function postJson(path, body) {
-  return call(path, { method: "POST", headers: { "content-type": "application/json" }, body: JSON.stringify(body) });
-}
-
-const json = async (pending) => {
-  const response = await pending;
-  const text = await response.text();
-  assert.equal(response.status, 200, text);
-  return JSON.parse(text);
-};
+const { server, call, postJson, json } = useStandin();
 
 const page = (filtro, cursor) => {
   const query = new URLSearchParams();
@@ -136,7 +114,7 @@ describe("the task-session list", () => {
       assert.equal((await postJson("/__standin/work/sessions/pagina", body)).status, 400, JSON.stringify(body));
     }
     await json(postJson("/__standin/work/sessions/pagina", { status: 500 }));
-    standin.reset();
+    server().reset();
     assert.equal((await page(null, null)).status, 200);
   });
 });
