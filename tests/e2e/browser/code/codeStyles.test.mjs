@@ -1,11 +1,10 @@
 // Style check of the coding workspace: the real transcript parts, composer and review pane on a test page, the
 // interface's built stylesheet, computed styles in Chromium compared with the design's values in both schemes.
 
-import assert from "node:assert/strict";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { SCHEMES, checkProbes, setState, tokensFor } from "../styles/harness.mjs";
+import { SCHEMES, expectProbes as expectProbesIn } from "../styles/harness.mjs";
 import { flagSet, startStylePage } from "../lib/stylePage.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
@@ -27,11 +26,7 @@ after(async () => {
 
 /** Runs the probes that `probes(state)` gives under each state, at the page's own size unless a state says. */
 async function expectProbes(states, probes) {
-  for (const state of states) {
-    await setState(page, { width: 1300, height: 900, ...state });
-    const failures = await checkProbes(page, probes(state), tokensFor(state.theme, state.scheme));
-    assert.deepEqual(failures, [], `${JSON.stringify(state)}\n  ${failures.join("\n  ")}`);
-  }
+  for (const state of states) await expectProbesIn(page, { width: 1300, height: 900, ...state }, probes(state));
 }
 
 const diffColours = {

@@ -4,8 +4,7 @@
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
-import assert from "node:assert/strict";
-import { checkProbes, expectStylesInSchemes, launchBrowser, SCHEMES, setState, tokensFor } from "../styles/harness.mjs";
+import { expectStylesInSchemes, launchBrowser } from "../styles/harness.mjs";
 import { startTestPage } from "../chat/lib/testPage.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
@@ -32,13 +31,7 @@ after(async () => {
 const expectStyles = (probes) => expectStylesInSchemes(page, probes);
 
 /** The probes in both schemes with the window narrowed to `width`. */
-async function expectNarrowStyles(width, probes) {
-  for (const scheme of SCHEMES) {
-    await setState(page, { ...scheme, width });
-    const failures = await checkProbes(page, probes, tokensFor(scheme.theme, scheme.scheme));
-    assert.deepEqual(failures, [], `${JSON.stringify({ ...scheme, width })}\n  ${failures.join("\n  ")}`);
-  }
-}
+const expectNarrowStyles = (width, probes) => expectStylesInSchemes(page, probes, { width });
 const pressed = '#toggle button[aria-pressed="true"]';
 const unpressed = '#toggle button[aria-pressed="false"]';
 

@@ -1,18 +1,13 @@
 // Style check of the task view's cards, command output and live browser view: the real components on a test page,
 // the interface's built stylesheet, computed styles in Chromium compared with the design's values in both schemes.
 
-import assert from "node:assert/strict";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { checkProbes, launchBrowser, setState, tokensFor } from "../styles/harness.mjs";
+import { expectStylesInSchemes, launchBrowser } from "../styles/harness.mjs";
 import { startTestPage } from "../chat/lib/testPage.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
-const SCHEMES = [
-  { theme: "light", scheme: "light" },
-  { theme: "dark", scheme: "dark" },
-];
 
 let site;
 let browser;
@@ -32,14 +27,7 @@ after(async () => {
   await site?.close();
 });
 
-async function expectColours(probes, extra = {}) {
-  for (const scheme of SCHEMES) {
-    const state = { ...scheme, ...extra };
-    await setState(page, state);
-    const failures = await checkProbes(page, probes, tokensFor(state.theme, state.scheme));
-    assert.deepEqual(failures, [], `${JSON.stringify(state)}\n  ${failures.join("\n  ")}`);
-  }
-}
+const expectColours = (probes, extra) => expectStylesInSchemes(page, probes, extra);
 
 describe("cards", () => {
   test("a high-risk approval is tinted red with a red target frame and danger button; a normal one blue", async () => {
