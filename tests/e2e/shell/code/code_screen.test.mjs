@@ -9,15 +9,13 @@ import { execFileSync } from "node:child_process";
 import { mkdirSync, readFileSync, realpathSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe } from "node:test";
+import { pageFinders } from "../lib/finders.mjs";
 import { createSandbox } from "../lib/sandbox.mjs";
 import { signIn } from "../lib/session.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
 import { storySteps } from "../lib/steps.mjs";
-import { elementKey, launchApp, waitFor } from "../lib/webdriver.mjs";
-
-const enterKey = "\uE007";
-// The screen on show; the workspace keeps the others mounted and hidden.
-const shown = ".vn-code-screen-slot:not([hidden])";
+import { launchApp, waitFor } from "../lib/webdriver.mjs";
+import { codeScreen, shown } from "./lib/codeScreen.mjs";
 
 let standin;
 let home;
@@ -26,30 +24,8 @@ let project;
 let notes;
 
 const step = storySteps("code-screen", { app: () => app, standin: () => standin, recent: 10 });
-
-const texts = (selector) =>
-  app.execute("return Array.from(document.querySelectorAll(arguments[0]), (node) => node.textContent);", [selector]);
-
-async function buttonByText(scope, label) {
-  return waitFor(
-    async () => {
-      for (const button of await app.findAll(`${scope} button`)) {
-        if ((await app.text(button)).trim() === label) return button;
-      }
-      return false;
-    },
-    { message: `the button "${label}" in ${scope}` },
-  );
-}
-
-async function sendTask(text) {
-  const input = await app.waitForElement(`${shown} .vn-code-input`);
-  await app.command("POST", `/element/${input}/value`, { text });
-  await app.command("POST", `/element/${input}/value`, { text: enterKey });
-}
-
-const waitForText = (selector, text, message) =>
-  waitFor(async () => (await texts(selector)).some((entry) => entry.includes(text)), { timeoutMs: 20_000, message });
+const { texts, waitForText, buttonByText } = pageFinders(() => app);
+const { sendTask, openCodePage } = codeScreen(() => app);
 
 async function scriptTurns(turns) {
   const answer = await fetch(`${standin.url}/__standin/code/turns`, {
@@ -58,17 +34,6 @@ async function scriptTurns(turns) {
     body: JSON.stringify(turns),
   });
   assert.equal(answer.status, 204);
-}
-
-/** Opens "/code" with the chat's own workspace switch, as a user does. */
-async function openCodePage() {
-  const visibleSwitch = () =>
-    app.execute(
-      `return Array.from(document.querySelectorAll('.vn-workspace-switch button[aria-label="Code"]'))
-         .find((button) => button.offsetParent !== null) ?? null;`,
-    );
-  await app.click((await waitFor(visibleSwitch, { timeoutMs: 20_000, message: "the workspace switch" }))[elementKey]);
-  await app.waitForElement(`${shown} .vn-code-workspace`, { timeoutMs: 20_000 });
 }
 
 before(async () => {

@@ -10,6 +10,7 @@ import { join } from "node:path";
 import { after, before, describe } from "node:test";
 import { STANDIN_TOKEN } from "../../../standin/server.mjs";
 import { navigateInApp } from "../lib/appNavigation.mjs";
+import { pageFinders } from "../lib/finders.mjs";
 import { createSandbox } from "../lib/sandbox.mjs";
 import { signIn } from "../lib/session.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
@@ -23,26 +24,10 @@ let chosen;
 let unwritable;
 
 const step = storySteps("library", { app: () => app, standin: () => standin, recent: 10 });
+const { texts, buttonByText } = pageFinders(() => app);
 
 const requests = (from, method, path) =>
   standin.log.slice(from).filter((entry) => entry.method === method && entry.path.split("?")[0] === path);
-
-/** The texts of every match of `selector`, in document order. */
-const texts = (selector) =>
-  app.execute("return Array.from(document.querySelectorAll(arguments[0]), (node) => node.textContent);", [selector]);
-
-/** The first button under `scope` whose own text is `label`. */
-async function buttonByText(scope, label) {
-  return waitFor(
-    async () => {
-      for (const button of await app.findAll(`${scope} button`)) {
-        if ((await app.text(button)).trim() === label) return button;
-      }
-      return false;
-    },
-    { message: `the button "${label}" in ${scope}` },
-  );
-}
 
 /** The delete button of the library item titled `title`. */
 async function deleteButtonOf(title) {
