@@ -1,4 +1,3 @@
-import { FileDown } from "lucide-react";
 import { MenuItem, useMenu } from "../../foundation";
 import { exportFormats, type ExportDocHandler } from "./documentFormats";
 import { exportTitle } from "./messageText";
@@ -13,12 +12,10 @@ export function ExportDocMenu({ text, onExportDoc }: ExportDocMenuProps) {
       <button
         {...menu.triggerProps}
         type="button"
-        className="vn-action-btn"
+        className="vn-action-btn vn-i vn-i-export"
         aria-label="Exportar como documento"
         title="Exportar documento"
-      >
-        <FileDown size={15} aria-hidden="true" />
-      </button>
+      />
       {menu.open ? (
         <div {...menu.menuProps} className="vn-popover vn-menu" aria-label="Exportar como documento">
           {exportFormats.map(([format, label]) => (

@@ -1,4 +1,3 @@
-import { MoreHorizontal, ThumbsDown, ThumbsUp } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import { MenuItem, toast, useMenu } from "../../foundation";
 import { errorMessage } from "../records";
@@ -39,14 +38,12 @@ export function FeedbackButtons({ messageId, onFeedback }: FeedbackButtonsProps)
   const toggle = (chosen: "up" | "down", label: string) => (
     <button
       type="button"
-      className={`vn-action-btn${rating === chosen ? " vn-feedback-ativo" : ""}`}
+      className={`vn-action-btn vn-i vn-i-${chosen}${rating === chosen ? " vn-feedback-ativo" : ""}`}
       aria-label={label}
       title={label}
       aria-pressed={rating === chosen}
       onClick={() => rate(chosen)}
-    >
-      {chosen === "up" ? <ThumbsUp size={15} aria-hidden="true" /> : <ThumbsDown size={15} aria-hidden="true" />}
-    </button>
+    />
   );
 
   return (
@@ -54,9 +51,13 @@ export function FeedbackButtons({ messageId, onFeedback }: FeedbackButtonsProps)
       {toggle("up", "Boa resposta")}
       {toggle("down", "Má resposta")}
       <div className="relative">
-        <button {...menu.triggerProps} type="button" className="vn-action-btn" aria-label="Mais ações" title="Mais">
-          <MoreHorizontal size={15} aria-hidden="true" />
-        </button>
+        <button
+          {...menu.triggerProps}
+          type="button"
+          className="vn-action-btn vn-i vn-i-more"
+          aria-label="Mais ações"
+          title="Mais"
+        />
         {menu.open ? (
           <div {...menu.menuProps} className="vn-popover vn-menu" aria-label="Mais ações">
             <MenuItem

@@ -1,4 +1,4 @@
-import { AlertTriangle, Check, Globe, ImagePlus, PanelRight, Pencil, RefreshCw, X } from "lucide-react";
+import { AlertTriangle, Check, RefreshCw, X } from "lucide-react";
 import { memo, useMemo, useState, type ReactNode } from "react";
 import { documentTitle } from "../markdown/artifacts";
 import { MarkdownView } from "../markdown/MarkdownView";
@@ -99,16 +99,14 @@ function UserMessage({
           {onEdit ? (
             <button
               type="button"
-              className="vn-action-btn opacity-0 transition-opacity group-hover:opacity-100 group-focus-within:opacity-100 focus-visible:opacity-100"
+              className="vn-action-btn vn-i vn-i-edit opacity-0 transition-opacity group-hover:opacity-100 group-focus-within:opacity-100 focus-visible:opacity-100"
               aria-label="Editar"
               title="Editar"
               onClick={() => {
                 setDraft(text);
                 setEditing(true);
               }}
-            >
-              <Pencil size={15} aria-hidden="true" />
-            </button>
+            />
           ) : null}
         </div>
       ) : null}
@@ -247,25 +245,21 @@ function AssistantMessage({
             {canvas ? (
               <button
                 type="button"
-                className="vn-action-btn"
+                className="vn-action-btn vn-i vn-i-canvas"
                 aria-label="Abrir no Canvas"
                 title="Abrir no Canvas — editar lado-a-lado"
                 onClick={() => onOpenCanvas(text, doc?.title ?? documentTitle(text))}
-              >
-                <PanelRight size={15} aria-hidden="true" />
-              </button>
+              />
             ) : null}
             {onExportDoc && !imageOnly ? <ExportDocMenu text={text} onExportDoc={onExportDoc} /> : null}
             {onVerify && !imageOnly ? (
               <button
                 type="button"
-                className="vn-action-btn"
+                className="vn-action-btn vn-i vn-i-verify"
                 aria-label="Verificar na web"
                 title="Verificar na web"
                 onClick={onVerify}
-              >
-                <Globe size={15} aria-hidden="true" />
-              </button>
+              />
             ) : null}
             {!imageOnly ? <ReaderView text={text} /> : null}
             {onFeedback && message.status !== "error" ? (
@@ -275,24 +269,21 @@ function AssistantMessage({
               withImage ? (
                 <button
                   type="button"
-                  className="vn-action-btn vn-image-regenerate"
+                  className="vn-action-btn vn-i vn-i-another-image vn-image-regenerate"
                   aria-label="Criar outra versão"
                   title="Criar outra versão"
                   onClick={() => onRegenerate(message.id)}
                 >
-                  <ImagePlus size={15} aria-hidden="true" />
                   Outra versão
                 </button>
               ) : (
                 <button
                   type="button"
-                  className="vn-action-btn"
+                  className="vn-action-btn vn-i vn-i-regenerate"
                   aria-label="Regenerar"
                   title="Regenerar"
                   onClick={() => onRegenerate(message.id)}
-                >
-                  <RefreshCw size={15} aria-hidden="true" />
-                </button>
+                />
               )
             ) : null}
             {clock ? (
