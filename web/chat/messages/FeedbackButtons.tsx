@@ -1,6 +1,7 @@
 import { useEffect, useRef, useState } from "react";
-import { MenuItem, toast, useMenu } from "../../foundation";
+import { MenuItem, toast } from "../../foundation";
 import { errorMessage } from "../records";
+import { ActionMenu } from "./ActionMenu";
 import { ratingFailedText, sendFeedback, type FeedbackHandler, type FeedbackRating } from "./feedback";
 import { FeedbackDialog } from "./FeedbackDialog";
 
@@ -10,7 +11,6 @@ export type FeedbackButtonsProps = { messageId: string; onFeedback: FeedbackHand
 export function FeedbackButtons({ messageId, onFeedback }: FeedbackButtonsProps) {
   const [rating, setRating] = useState<FeedbackRating>(null);
   const [dialog, setDialog] = useState<"reasons" | "report" | null>(null);
-  const menu = useMenu();
   // Only the latest press may undo itself: an older failure must not overwrite a newer rating.
   const pressCount = useRef(0);
   const mounted = useRef(true);
@@ -50,28 +50,24 @@ export function FeedbackButtons({ messageId, onFeedback }: FeedbackButtonsProps)
     <>
       {toggle("up", "Boa resposta")}
       {toggle("down", "Má resposta")}
-      <div className="relative">
-        <button
-          {...menu.triggerProps}
-          type="button"
-          className="vn-action-btn vn-i vn-i-more"
-          aria-label="Mais ações"
-          title="Mais"
-        />
-        {menu.open ? (
-          <div {...menu.menuProps} className="vn-popover vn-menu" aria-label="Mais ações">
-            <MenuItem
-              className="vn-menu-danger"
-              onClick={() => {
-                menu.close();
-                setDialog("report");
-              }}
-            >
-              Denunciar resposta
-            </MenuItem>
-          </div>
-        ) : null}
-      </div>
+      <ActionMenu
+        className="relative"
+        icon="vn-i-more"
+        label="Mais ações"
+        title="Mais"
+        menuLabel="Mais ações"
+        items={(close) => (
+          <MenuItem
+            className="vn-menu-danger"
+            onClick={() => {
+              close();
+              setDialog("report");
+            }}
+          >
+            Denunciar resposta
+          </MenuItem>
+        )}
+      />
       {dialog ? (
         <FeedbackDialog
           messageId={messageId}
