@@ -90,13 +90,21 @@ function inline(text: string, context: Context): ReactNode[] {
   const out: ReactNode[] = [];
   let plain = "";
   let key = 0;
+  let i = 0;
+  // Text that stands as written joins `plain` as one slice: a character at a time, it left a chain of joined
+  // strings in the heap, one link per character, for as long as the message is shown.
+  let from = -1;
+  const take = () => {
+    if (from >= 0) plain += text.slice(from, i);
+    from = -1;
+  };
   const push = (node: ReactNode) => {
+    take();
     if (plain !== "") out.push(plain);
     plain = "";
     out.push(node);
   };
 
-  let i = 0;
   while (i < text.length) {
     const span = scan.spanAt.get(i);
     if (span) {
@@ -108,6 +116,7 @@ function inline(text: string, context: Context): ReactNode[] {
     const next = text[i + 1];
 
     if (ch === "\\" && next !== undefined && escapable.has(next)) {
+      take();
       plain += next;
       i += 2;
       continue;
@@ -118,6 +127,7 @@ function inline(text: string, context: Context): ReactNode[] {
       while (text[i + run] === "`") run++;
       const close = findBacktickRun(text, i + run, run);
       if (close < 0) {
+        take();
         plain += "`".repeat(run);
         i += run;
         continue;
@@ -147,6 +157,7 @@ function inline(text: string, context: Context): ReactNode[] {
       const link = tryLink(scan, i, context, key);
       if (link) {
         key++;
+        take();
         if (typeof link.node === "string") plain += link.node;
         else push(link.node);
         i = link.end;
@@ -168,6 +179,7 @@ function inline(text: string, context: Context): ReactNode[] {
       const address = tryAddress(text, i, key);
       if (address) {
         key++;
+        take();
         if (typeof address.node === "string") plain += address.node;
         else push(address.node);
         i = address.end;
@@ -175,9 +187,10 @@ function inline(text: string, context: Context): ReactNode[] {
       }
     }
 
-    plain += ch;
+    if (from < 0) from = i;
     i++;
   }
+  take();
   if (plain !== "") out.push(plain);
   return out;
 }

@@ -1,4 +1,3 @@
-import { ChevronLeft, ChevronRight } from "lucide-react";
 import { toast } from "../../foundation";
 import type { Message } from "../records";
 
@@ -26,25 +25,21 @@ export function BranchSwitcher({ message, onSwitch }: BranchSwitcherProps) {
     <div className="vn-branchnav">
       <button
         type="button"
-        className="vn-branchnav-btn"
+        className="vn-branchnav-btn vn-i vn-i-prev"
         aria-label="Ramo anterior"
         title="Ramo anterior"
         disabled={index <= 0}
         onClick={() => go(ids[index - 1])}
-      >
-        <ChevronLeft size={14} aria-hidden="true" />
-      </button>
+      />
       <span className="vn-branchnav-count">{`${index + 1}/${count}`}</span>
       <button
         type="button"
-        className="vn-branchnav-btn"
+        className="vn-branchnav-btn vn-i vn-i-next"
         aria-label="Ramo seguinte"
         title="Ramo seguinte"
         disabled={index >= count - 1}
         onClick={() => go(ids[index + 1])}
-      >
-        <ChevronRight size={14} aria-hidden="true" />
-      </button>
+      />
     </div>
   );
 }

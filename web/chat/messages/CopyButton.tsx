@@ -1,4 +1,3 @@
-import { Check, Copy } from "lucide-react";
 import { useCopyText } from "../useCopyText";
 
 /** Copies the shown text and shows a check mark for a moment. */
@@ -7,8 +6,12 @@ export function CopyButton({ text }: { text: string }) {
   const copy = () => copyText(text);
 
   return (
-    <button type="button" className="vn-action-btn" aria-label="Copiar" title="Copiar" onClick={copy}>
-      {copied ? <Check size={15} aria-hidden="true" /> : <Copy size={15} aria-hidden="true" />}
-    </button>
+    <button
+      type="button"
+      className={copied ? "vn-action-btn vn-i vn-i-check" : "vn-action-btn vn-i vn-i-copy"}
+      aria-label="Copiar"
+      title="Copiar"
+      onClick={copy}
+    />
   );
 }

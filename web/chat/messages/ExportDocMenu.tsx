@@ -1,5 +1,5 @@
-import { FileDown } from "lucide-react";
-import { MenuItem, useMenu } from "../../foundation";
+import { MenuItem } from "../../foundation";
+import { ActionMenu } from "./ActionMenu";
 import { exportFormats, type ExportDocHandler } from "./documentFormats";
 import { exportTitle } from "./messageText";
 
@@ -7,33 +7,26 @@ export type ExportDocMenuProps = { text: string; onExportDoc: ExportDocHandler }
 
 /** Turns a reply into a document of the chosen format. */
 export function ExportDocMenu({ text, onExportDoc }: ExportDocMenuProps) {
-  const menu = useMenu();
   return (
-    <div className="vn-resp-export">
-      <button
-        {...menu.triggerProps}
-        type="button"
-        className="vn-action-btn"
-        aria-label="Exportar como documento"
-        title="Exportar documento"
-      >
-        <FileDown size={15} aria-hidden="true" />
-      </button>
-      {menu.open ? (
-        <div {...menu.menuProps} className="vn-popover vn-menu" aria-label="Exportar como documento">
-          {exportFormats.map(([format, label]) => (
-            <MenuItem
-              key={format}
-              onClick={() => {
-                menu.close();
-                onExportDoc(format, exportTitle(text), text);
-              }}
-            >
-              {label}
-            </MenuItem>
-          ))}
-        </div>
-      ) : null}
-    </div>
+    <ActionMenu
+      className="vn-resp-export"
+      icon="vn-i-export"
+      label="Exportar como documento"
+      title="Exportar documento"
+      menuLabel="Exportar como documento"
+      items={(close) =>
+        exportFormats.map(([format, label]) => (
+          <MenuItem
+            key={format}
+            onClick={() => {
+              close();
+              onExportDoc(format, exportTitle(text), text);
+            }}
+          >
+            {label}
+          </MenuItem>
+        ))
+      }
+    />
   );
 }

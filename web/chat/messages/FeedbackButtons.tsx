@@ -1,7 +1,7 @@
-import { MoreHorizontal, ThumbsDown, ThumbsUp } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
-import { MenuItem, toast, useMenu } from "../../foundation";
+import { MenuItem, toast } from "../../foundation";
 import { errorMessage } from "../records";
+import { ActionMenu } from "./ActionMenu";
 import { ratingFailedText, sendFeedback, type FeedbackHandler, type FeedbackRating } from "./feedback";
 import { FeedbackDialog } from "./FeedbackDialog";
 
@@ -11,7 +11,6 @@ export type FeedbackButtonsProps = { messageId: string; onFeedback: FeedbackHand
 export function FeedbackButtons({ messageId, onFeedback }: FeedbackButtonsProps) {
   const [rating, setRating] = useState<FeedbackRating>(null);
   const [dialog, setDialog] = useState<"reasons" | "report" | null>(null);
-  const menu = useMenu();
   // Only the latest press may undo itself: an older failure must not overwrite a newer rating.
   const pressCount = useRef(0);
   const mounted = useRef(true);
@@ -39,38 +38,36 @@ export function FeedbackButtons({ messageId, onFeedback }: FeedbackButtonsProps)
   const toggle = (chosen: "up" | "down", label: string) => (
     <button
       type="button"
-      className={`vn-action-btn${rating === chosen ? " vn-feedback-ativo" : ""}`}
+      className={`vn-action-btn vn-i vn-i-${chosen}${rating === chosen ? " vn-feedback-ativo" : ""}`}
       aria-label={label}
       title={label}
       aria-pressed={rating === chosen}
       onClick={() => rate(chosen)}
-    >
-      {chosen === "up" ? <ThumbsUp size={15} aria-hidden="true" /> : <ThumbsDown size={15} aria-hidden="true" />}
-    </button>
+    />
   );
 
   return (
     <>
       {toggle("up", "Boa resposta")}
       {toggle("down", "Má resposta")}
-      <div className="relative">
-        <button {...menu.triggerProps} type="button" className="vn-action-btn" aria-label="Mais ações" title="Mais">
-          <MoreHorizontal size={15} aria-hidden="true" />
-        </button>
-        {menu.open ? (
-          <div {...menu.menuProps} className="vn-popover vn-menu" aria-label="Mais ações">
-            <MenuItem
-              className="vn-menu-danger"
-              onClick={() => {
-                menu.close();
-                setDialog("report");
-              }}
-            >
-              Denunciar resposta
-            </MenuItem>
-          </div>
-        ) : null}
-      </div>
+      <ActionMenu
+        className="relative"
+        icon="vn-i-more"
+        label="Mais ações"
+        title="Mais"
+        menuLabel="Mais ações"
+        items={(close) => (
+          <MenuItem
+            className="vn-menu-danger"
+            onClick={() => {
+              close();
+              setDialog("report");
+            }}
+          >
+            Denunciar resposta
+          </MenuItem>
+        )}
+      />
       {dialog ? (
         <FeedbackDialog
           messageId={messageId}

@@ -1,4 +1,4 @@
-import { AlertTriangle, Check, Globe, ImagePlus, PanelRight, Pencil, RefreshCw, X } from "lucide-react";
+import { AlertTriangle, RefreshCw } from "lucide-react";
 import { memo, useMemo, useState, type ReactNode } from "react";
 import { documentTitle } from "../markdown/artifacts";
 import { MarkdownView } from "../markdown/MarkdownView";
@@ -6,6 +6,7 @@ import { citationParts, type CitationPart, type Message } from "../records";
 import { BranchSwitcher } from "./BranchSwitcher";
 import { CopyButton } from "./CopyButton";
 import { DocumentCard } from "./DocumentCard";
+import { EditBox } from "./EditBox";
 import type { ExportDocHandler } from "./documentFormats";
 import { ExportDocMenu } from "./ExportDocMenu";
 import type { FeedbackHandler } from "./feedback";
@@ -58,11 +59,10 @@ function UserMessage({
   onSwitchBranch: MessageViewProps["onSwitchBranch"];
 }) {
   const [editing, setEditing] = useState(false);
-  const [draft, setDraft] = useState("");
 
-  const save = () => {
+  const done = (draft: string | null) => {
     setEditing(false);
-    const next = draft.trim();
+    const next = draft?.trim() ?? "";
     if (next !== "" && next !== text) onEdit?.(message, next);
   };
 
@@ -70,26 +70,7 @@ function UserMessage({
     <div className="vn-msg vn-msg-user group" id={message.id ? `msg-${message.id}` : undefined}>
       <MessageAttachments parts={message.content} />
       {editing ? (
-        <div className="vn-edit-box">
-          <textarea
-            className="vn-edit-input"
-            rows={3}
-            aria-label="Editar mensagem"
-            value={draft}
-            autoFocus
-            onChange={(event) => setDraft(event.target.value)}
-          />
-          <div className="vn-edit-actions">
-            <button type="button" className="vn-edit-cancel" onClick={() => setEditing(false)}>
-              <X size={14} aria-hidden="true" />
-              Cancelar
-            </button>
-            <button type="button" className="vn-edit-save" onClick={save}>
-              <Check size={14} aria-hidden="true" />
-              Guardar e enviar
-            </button>
-          </div>
-        </div>
+        <EditBox text={text} onDone={done} />
       ) : text !== "" ? (
         <div className="vn-bubble-user">{text}</div>
       ) : null}
@@ -99,16 +80,11 @@ function UserMessage({
           {onEdit ? (
             <button
               type="button"
-              className="vn-action-btn opacity-0 transition-opacity group-hover:opacity-100 group-focus-within:opacity-100 focus-visible:opacity-100"
+              className="vn-action-btn vn-i vn-i-edit opacity-0 transition-opacity group-hover:opacity-100 group-focus-within:opacity-100 focus-visible:opacity-100"
               aria-label="Editar"
               title="Editar"
-              onClick={() => {
-                setDraft(text);
-                setEditing(true);
-              }}
-            >
-              <Pencil size={15} aria-hidden="true" />
-            </button>
+              onClick={() => setEditing(true)}
+            />
           ) : null}
         </div>
       ) : null}
@@ -247,25 +223,21 @@ function AssistantMessage({
             {canvas ? (
               <button
                 type="button"
-                className="vn-action-btn"
+                className="vn-action-btn vn-i vn-i-canvas"
                 aria-label="Abrir no Canvas"
                 title="Abrir no Canvas — editar lado-a-lado"
                 onClick={() => onOpenCanvas(text, doc?.title ?? documentTitle(text))}
-              >
-                <PanelRight size={15} aria-hidden="true" />
-              </button>
+              />
             ) : null}
             {onExportDoc && !imageOnly ? <ExportDocMenu text={text} onExportDoc={onExportDoc} /> : null}
             {onVerify && !imageOnly ? (
               <button
                 type="button"
-                className="vn-action-btn"
+                className="vn-action-btn vn-i vn-i-verify"
                 aria-label="Verificar na web"
                 title="Verificar na web"
                 onClick={onVerify}
-              >
-                <Globe size={15} aria-hidden="true" />
-              </button>
+              />
             ) : null}
             {!imageOnly ? <ReaderView text={text} /> : null}
             {onFeedback && message.status !== "error" ? (
@@ -275,24 +247,21 @@ function AssistantMessage({
               withImage ? (
                 <button
                   type="button"
-                  className="vn-action-btn vn-image-regenerate"
+                  className="vn-action-btn vn-i vn-i-another-image vn-image-regenerate"
                   aria-label="Criar outra versão"
                   title="Criar outra versão"
                   onClick={() => onRegenerate(message.id)}
                 >
-                  <ImagePlus size={15} aria-hidden="true" />
                   Outra versão
                 </button>
               ) : (
                 <button
                   type="button"
-                  className="vn-action-btn"
+                  className="vn-action-btn vn-i vn-i-regenerate"
                   aria-label="Regenerar"
                   title="Regenerar"
                   onClick={() => onRegenerate(message.id)}
-                >
-                  <RefreshCw size={15} aria-hidden="true" />
-                </button>
+                />
               )
             ) : null}
             {clock ? (

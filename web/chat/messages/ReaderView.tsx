@@ -1,4 +1,3 @@
-import { BookOpen } from "lucide-react";
 import { useState } from "react";
 import { MarkdownView } from "../markdown/MarkdownView";
 import { ThreadModal } from "./ThreadModal";
@@ -10,13 +9,11 @@ export function ReaderView({ text }: { text: string }) {
     <>
       <button
         type="button"
-        className="vn-action-btn"
+        className="vn-action-btn vn-i vn-i-reader"
         aria-label="Vista de leitura"
         title="Vista de leitura"
         onClick={() => setOpen(true)}
-      >
-        <BookOpen size={15} aria-hidden="true" />
-      </button>
+      />
       {open ? (
         <ThreadModal title="Vista de leitura" className="vn-reader" onClose={() => setOpen(false)}>
           <div className="vn-modal-body vn-reader-body">

@@ -21,6 +21,10 @@ function menuItems(menu: HTMLElement | null): HTMLElement[] {
   );
 }
 
+function focusTrigger(trigger: RefObject<HTMLButtonElement | null>): void {
+  trigger.current?.focus({ preventScroll: true });
+}
+
 export type MenuOptions = {
   /** A menu its owner mounts already open, such as a context menu: it starts open and `onClose` unmounts it. */
   initiallyOpen?: boolean;
@@ -28,6 +32,8 @@ export type MenuOptions = {
   onClose?: () => void;
   /** Presses inside elements matching this selector do not close the menu. */
   ignoreOutside?: string;
+  /** The owner's own trigger, for a menu mounted only while open beside a trigger that stays. */
+  triggerRef?: RefObject<HTMLButtonElement | null>;
 };
 
 export type Menu<T extends HTMLElement> = {
@@ -66,7 +72,8 @@ export type Menu<T extends HTMLElement> = {
 export function useMenu<T extends HTMLElement = HTMLDivElement>(options: MenuOptions = {}): Menu<T> {
   const { initiallyOpen = false, ignoreOutside } = options;
   const [open, setOpen] = useState(initiallyOpen);
-  const triggerRef = useRef<HTMLButtonElement>(null);
+  const ownTrigger = useRef<HTMLButtonElement>(null);
+  const triggerRef = options.triggerRef ?? ownTrigger;
   const menuRef = useRef<T>(null);
   const menuId = useId();
   const onCloseRef = useLatest(options.onClose);
@@ -77,8 +84,8 @@ export function useMenu<T extends HTMLElement = HTMLDivElement>(options: MenuOpt
   }, [onCloseRef]);
   const closeToTrigger = useCallback(() => {
     close();
-    triggerRef.current?.focus({ preventScroll: true });
-  }, [close]);
+    focusTrigger(triggerRef);
+  }, [close, triggerRef]);
   const openMenu = useCallback(() => setOpen(true), []);
   const toggle = useCallback(() => {
     if (open) close();
@@ -99,7 +106,7 @@ export function useMenu<T extends HTMLElement = HTMLDivElement>(options: MenuOpt
     },
     [close, closeToTrigger],
   );
-  const inside = useMemo(() => [triggerRef, menuRef] as const, []);
+  const inside = useMemo(() => [triggerRef, menuRef] as const, [triggerRef]);
   useClickOutside(open, onOutside, inside, ignoreOutside);
 
   const onMenuKeyDown = useCallback(
