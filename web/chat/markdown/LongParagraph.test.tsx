@@ -2,7 +2,7 @@ import { act } from "@testing-library/react";
 import { renderToStaticMarkup } from "react-dom/server";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { renderMarkdown } from "../testing/renderMarkdown";
-import { longParagraphChars, pieceChars } from "./longLine";
+import { firstPieces, longParagraphChars, pieceChars } from "./longLine";
 import { renderInline } from "./renderInline";
 
 /** About `chars` characters of prose on one line, with marks and code spans. */
@@ -44,11 +44,11 @@ describe("a paragraph longer than the bound", () => {
   });
   afterEach(() => vi.useRealTimers());
 
-  it("shows its first piece at once and the rest a step per frame, in one paragraph with the same text", () => {
+  it("shows its first pieces at once and the rest a step per frame, in one paragraph with the same text", () => {
     const { root } = renderMarkdown(line);
     const paragraphs = root.querySelectorAll("p.vn-paragraph");
     expect(paragraphs).toHaveLength(1);
-    expect(pieceCount(root)).toBe(1);
+    expect(pieceCount(root)).toBe(firstPieces);
     expect(paragraphs[0]?.getAttribute("aria-busy")).toBe("true");
     runFrames();
     expect(pieceCount(root)).toBeGreaterThanOrEqual(7);
@@ -71,7 +71,7 @@ describe("a paragraph longer than the bound", () => {
     act(() => {
       window.dispatchEvent(new Event("afterprint"));
     });
-    expect(pieceCount(renderMarkdown(line).root)).toBe(1);
+    expect(pieceCount(renderMarkdown(line).root)).toBe(firstPieces);
   });
 
   it("grows as a streamed reply does, keeping the pieces already shown", () => {

@@ -1,11 +1,11 @@
 import { memo, useEffect, useLayoutEffect, useRef, useState } from "react";
 import { flushSync } from "react-dom";
 import { nextStep, type ThreadFillOptions } from "../messages/threadFill";
-import { ParagraphPieces, type Piece } from "./longLine";
+import { firstPieces, ParagraphPieces, type Piece } from "./longLine";
 import { isPrinting } from "./printState";
 
-/** The first piece at once, then a few more a frame, each step sized from what the one before cost. */
-const fill: ThreadFillOptions = { atOnce: 0, first: 1, stepMs: 12, minStep: 1, maxStep: 4, maxSteps: 1 };
+/** The first pieces at once, then a few more a frame, each step sized from what the one before cost. */
+const fill: ThreadFillOptions = { atOnce: 0, first: firstPieces, stepMs: 12, minStep: 1, maxStep: 4, maxSteps: 1 };
 
 const PieceView = memo(function PieceView({ piece }: { piece: Piece }) {
   return (
@@ -27,7 +27,7 @@ export function LongParagraph({ source }: { source: string }) {
   const taken = pieces.take(shown);
   const rest = !pieces.complete || pieces.count > shown;
 
-  const step = useRef({ size: fill.first, startedAt: 0 });
+  const step = useRef({ size: fill.minStep, startedAt: 0 });
   useLayoutEffect(() => {
     const last = step.current;
     if (last.startedAt > 0) {

@@ -12,6 +12,9 @@ export const longParagraphChars = 64 * 1024;
 /** The fewest characters a piece holds before it may end; it ends at the next place where it can. */
 export const pieceChars = 16 * 1024;
 
+/** The pieces shown at once: as much as the longest paragraph that is shown whole. */
+export const firstPieces = Math.ceil(longParagraphChars / pieceChars);
+
 export type Piece = {
   /** The nodes of each line the piece holds, or of its part of a line: a line break goes between each two. */
   lines: ReactNode[][];
@@ -54,7 +57,7 @@ function firstDifference(a: readonly MathSpan[], b: readonly MathSpan[]): number
  * delta it was made in alive.
  */
 function detached(text: string): string {
-  return text.length < 13 ? text : (JSON.parse(JSON.stringify(text)) as string);
+  return (" " + text).slice(1);
 }
 
 function detachedNodes(nodes: ReactNode[]): ReactNode[] {
