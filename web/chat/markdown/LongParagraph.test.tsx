@@ -35,7 +35,7 @@ function runFrames() {
 }
 
 describe("a paragraph longer than the bound", () => {
-  const line = oneLine(longParagraphChars + 6 * pieceChars);
+  const line = oneLine(longParagraphChars + 12 * pieceChars);
 
   beforeEach(() => {
     vi.useFakeTimers({
@@ -86,6 +86,17 @@ describe("a paragraph longer than the bound", () => {
     rerenderText(line);
     expect(root.querySelector(".vn-paragraph-piece")).toBe(first);
     expect(root.querySelector("p.vn-paragraph")?.textContent).toBe(textOf(line));
+  });
+
+  it("takes its pieces again a step per frame when its text changes near the start", () => {
+    const { root, rerenderText } = renderMarkdown(line);
+    runFrames();
+    expect(pieceCount(root)).toBeGreaterThan(2 * firstPieces);
+    const changed = `Nova ${line}`;
+    rerenderText(changed);
+    expect(pieceCount(root)).toBe(firstPieces);
+    runFrames();
+    expect(root.querySelector("p.vn-paragraph")?.textContent).toBe(textOf(changed));
   });
 
   it("and a paragraph within the bound stays one run of text", () => {

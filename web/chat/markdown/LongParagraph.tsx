@@ -24,7 +24,8 @@ export function LongParagraph({ source }: { source: string }) {
   const [pieces] = useState(() => new ParagraphPieces());
   pieces.update(source);
   const [shown, setShown] = useState(() => (isPrinting() ? Infinity : fill.first));
-  const taken = pieces.take(shown);
+  // However much came in since the last render, it takes no more new pieces than the first render does.
+  const taken = pieces.take(shown === Infinity ? shown : Math.min(shown, pieces.count + firstPieces));
   const rest = !pieces.complete || pieces.count > shown;
 
   const step = useRef({ size: fill.minStep, startedAt: 0 });
