@@ -2,6 +2,8 @@ import { memo, type ReactNode } from "react";
 import { fenceParts, headingParts, mathBlockFormula, quoteLines, type Block } from "./blocks";
 import { CodeBlock } from "./CodeBlock";
 import { parseListTree, taskOf, type ListNode } from "./listTree";
+import { longParagraphChars } from "./longLine";
+import { LongParagraph } from "./LongParagraph";
 import { MathView } from "./MathView";
 import { renderInline } from "./renderInline";
 import { parseTable, plainCellText, type Alignment } from "./tables";
@@ -107,6 +109,7 @@ function BlockView({ block }: { block: Block }): ReactNode {
     case "table":
       return <TableBlock source={block.source} />;
     case "paragraph":
+      if (block.source.length > longParagraphChars) return <LongParagraph source={block.source} />;
       return <p className="vn-paragraph">{withBreaks(block.source.split("\n"))}</p>;
   }
 }

@@ -91,7 +91,8 @@ function startsBlock(lines: readonly string[], index: number, streaming: boolean
  * kept from the delta it completed in, and would otherwise hold that whole intermediate text alive, one per delta.
  */
 function detached(piece: string): string {
-  return JSON.parse(JSON.stringify(piece)) as string;
+  // Joined to another string and cut back, the piece is copied once, into a string of its own.
+  return (" " + piece).slice(1);
 }
 
 /** Where a later, longer text may be split again: after a blank line the splitter stood on, with what came before. */

@@ -43,19 +43,34 @@ const isWordChar = (ch: string | undefined) => ch !== undefined && /[\p{L}\p{N}_
 
 type Context = { depth: number; inLink: boolean };
 
+/** How far past a position the rules look: a closing marker's next characters, an address's scheme. */
+const peek = 10;
+
 /** One pass over a text: its math spans, and the last answer of each search, so no stretch is searched twice. */
 class Scan {
+  readonly spans: readonly MathSpan[];
   readonly spanAt = new Map<number, MathSpan>();
+  /**
+   * The farthest position any decision so far has looked at (or the text's length, once a search ran to its end):
+   * what the pass has made of the text before it does not depend on what comes after it.
+   */
+  reach = 0;
   private readonly mathMask: Uint8Array | null;
   private readonly searches = new Map<string, { from: number; found: number }>();
 
   constructor(readonly text: string) {
     const spans = findMathSpans(text);
+    this.spans = spans;
     this.mathMask = spans.length > 0 ? new Uint8Array(text.length) : null;
     for (const span of spans) {
       this.spanAt.set(span.inicio, span);
       this.mathMask?.fill(1, span.inicio, span.fim);
     }
+  }
+
+  /** Notes that a decision looked at `at` (with the few characters after a match that the rules peek at). */
+  saw(at: number): void {
+    if (at > this.reach) this.reach = at;
   }
 
   inMath(at: number): boolean {
@@ -77,6 +92,7 @@ class Scan {
       }
     }
     this.searches.set(name, { from, found });
+    this.saw(found < 0 ? this.text.length : found + peek);
     return found;
   }
 }
@@ -85,18 +101,49 @@ export function renderInline(text: string): ReactNode[] {
   return inline(text, { depth: 0, inLink: false });
 }
 
-function inline(text: string, context: Context): ReactNode[] {
-  const scan = new Scan(text);
+/**
+ * One line's inline pass taken a stretch at a time, so that a very long line can be shown in pieces: a stretch ends
+ * after a blank in top-level text, never inside a mark, a code span, a link or a formula, and the stretches
+ * put together are exactly what `renderInline` makes of the whole line.
+ */
+export class InlinePass {
+  private readonly scan: Scan;
+
+  constructor(readonly text: string) {
+    this.scan = new Scan(text);
+  }
+
+  /** The line's formulas: what the pass makes of the text depends on them too. */
+  get spans(): readonly MathSpan[] {
+    return this.scan.spans;
+  }
+
+  /**
+   * The nodes from `from` up to the first blank in top-level text at or after `least` (the blank included), or to
+   * the end of the line; where the stretch ended; and `reach`, the farthest position that any decision of this pass so far
+   * looked at, the line's length at most.
+   */
+  stretch(from: number, least: number): { nodes: ReactNode[]; end: number; reach: number } {
+    const stop = { least, end: this.text.length };
+    const nodes = inline(this.text, { depth: 0, inLink: false }, this.scan, from, stop);
+    this.scan.saw(stop.end + peek);
+    return { nodes, end: stop.end, reach: Math.min(this.scan.reach, this.text.length) };
+  }
+}
+
+type Stop = { least: number; end: number };
+
+function inline(text: string, context: Context, scan = new Scan(text), from = 0, stop?: Stop): ReactNode[] {
   const out: ReactNode[] = [];
   let plain = "";
   let key = 0;
-  let i = 0;
+  let i = from;
   // Text that stands as written joins `plain` as one slice: a character at a time, it left a chain of joined
   // strings in the heap, one link per character, for as long as the message is shown.
-  let from = -1;
+  let runStart = -1;
   const take = () => {
-    if (from >= 0) plain += text.slice(from, i);
-    from = -1;
+    if (runStart >= 0) plain += text.slice(runStart, i);
+    runStart = -1;
   };
   const push = (node: ReactNode) => {
     take();
@@ -126,6 +173,7 @@ function inline(text: string, context: Context): ReactNode[] {
       let run = 1;
       while (text[i + run] === "`") run++;
       const close = findBacktickRun(text, i + run, run);
+      scan.saw(close < 0 ? text.length : close + run + peek);
       if (close < 0) {
         take();
         plain += "`".repeat(run);
@@ -176,7 +224,7 @@ function inline(text: string, context: Context): ReactNode[] {
     }
 
     if (!context.inLink && (ch === "h" || ch === "<")) {
-      const address = tryAddress(text, i, key);
+      const address = tryAddress(scan, i, key);
       if (address) {
         key++;
         take();
@@ -187,8 +235,13 @@ function inline(text: string, context: Context): ReactNode[] {
       }
     }
 
-    if (from < 0) from = i;
+    if (runStart < 0) runStart = i;
     i++;
+    // A blank, not any white space: a no-break space keeps its words on one line.
+    if (stop !== undefined && i >= stop.least && (ch === " " || ch === "\t")) {
+      stop.end = i;
+      break;
+    }
   }
   take();
   if (plain !== "") out.push(plain);
@@ -257,21 +310,27 @@ function closingParen(scan: Scan, from: number): number {
     const ch = text[k];
     if (ch === "(") depth++;
     else if (ch === ")") {
-      if (depth === 0) return k;
+      if (depth === 0) {
+        scan.saw(k + peek);
+        return k;
+      }
       depth--;
     }
   }
+  scan.saw(limit);
   return first;
 }
 
 /** A bare http(s) address, or one in angle brackets, linked to itself when it passes the URL check. */
-function tryAddress(text: string, i: number, key: number): { node: ReactNode; end: number } | null {
+function tryAddress(scan: Scan, i: number, key: number): { node: ReactNode; end: number } | null {
+  const { text } = scan;
   const angled = text[i] === "<";
   const from = angled ? i + 1 : i;
   if (!text.startsWith("http://", from) && !text.startsWith("https://", from)) return null;
   if (!angled && isWordChar(text[i - 1])) return null;
   let end = from;
   while (end < text.length && !isWhite(text[end]) && text[end] !== "<" && text[end] !== ">") end++;
+  scan.saw(end + peek);
   if (angled && text[end] !== ">") return null;
   let address = text.slice(from, end);
   if (!angled) {

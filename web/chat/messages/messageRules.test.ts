@@ -35,6 +35,7 @@ describe("shown text", () => {
     ["281 characters", "a".repeat(281), true],
     ["280 characters", "a".repeat(280), false],
     ["280 emoji are 280 characters", "🙂".repeat(280), false],
+    ["279 emoji and two letters are 281 characters", "🙂".repeat(279) + "ab", true],
     ["a fenced block", "Vê:\n  ```js\nx()\n```", true],
   ])("offers the canvas for %s: %s", (_name, text, expected) => {
     expect(canvasOffered(text, null)).toBe(expected);

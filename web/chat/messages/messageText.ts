@@ -23,9 +23,18 @@ export function isImageOnly(parts: readonly MessagePart[], text: string): boolea
 const fenceLine = /^\s*```/m;
 const canvasLength = 280;
 
+/** Whether `text` has more than `limit` characters, counted no further than that: a reply may be megabytes long. */
+function longerThan(text: string, limit: number): boolean {
+  // A character is one or two UTF-16 units.
+  if (text.length <= limit || text.length > 2 * limit) return text.length > limit;
+  let count = 0;
+  for (const _ of text) if (++count > limit) return true;
+  return false;
+}
+
 /** The canvas is offered for a document offer, a fenced code block, or a reply of more than 280 characters. */
 export function canvasOffered(text: string, doc: DocumentOffer | null): boolean {
-  return doc !== null || fenceLine.test(text) || [...text].length > canvasLength;
+  return doc !== null || fenceLine.test(text) || longerThan(text, canvasLength);
 }
 
 /** The export title: the first heading of level one to three with 3 to 80 characters, else "Resposta VadiVari". */
