@@ -23,9 +23,19 @@ export function isImageOnly(parts: readonly MessagePart[], text: string): boolea
 const fenceLine = /^\s*```/m;
 const canvasLength = 280;
 
+/** Whether `text` has more than `limit` code points, counting no further than needed. */
+function longerThan(text: string, limit: number): boolean {
+  // A code point is one or two code units.
+  if (text.length <= limit) return false;
+  if (text.length > 2 * limit) return true;
+  let count = 0;
+  for (const _ of text) if (++count > limit) return true;
+  return false;
+}
+
 /** The canvas is offered for a document offer, a fenced code block, or a reply of more than 280 characters. */
 export function canvasOffered(text: string, doc: DocumentOffer | null): boolean {
-  return doc !== null || fenceLine.test(text) || [...text].length > canvasLength;
+  return doc !== null || fenceLine.test(text) || longerThan(text, canvasLength);
 }
 
 /** The export title: the first heading of level one to three with 3 to 80 characters, else "Resposta VadiVari". */
