@@ -88,8 +88,15 @@ export function renderInline(text: string): ReactNode[] {
 function inline(text: string, context: Context): ReactNode[] {
   const scan = new Scan(text);
   const out: ReactNode[] = [];
+  // The plain text since the last element: the pieces before `run`, then the characters from `run` to the current
+  // position, taken as one slice when something else begins (not joined a character at a time).
   let plain = "";
+  let run = 0;
   let key = 0;
+  const take = (at: number) => {
+    plain += text.slice(run, at);
+    run = at;
+  };
   const push = (node: ReactNode) => {
     if (plain !== "") out.push(plain);
     plain = "";
@@ -100,36 +107,39 @@ function inline(text: string, context: Context): ReactNode[] {
   while (i < text.length) {
     const span = scan.spanAt.get(i);
     if (span) {
+      take(i);
       push(<MathView key={key++} tex={span.tex} bloco={span.bloco} />);
-      i = span.fim;
+      i = run = span.fim;
       continue;
     }
     const ch = text[i] ?? "";
     const next = text[i + 1];
 
     if (ch === "\\" && next !== undefined && escapable.has(next)) {
+      take(i);
       plain += next;
-      i += 2;
+      i = run = i + 2;
       continue;
     }
 
     if (ch === "`") {
-      let run = 1;
-      while (text[i + run] === "`") run++;
-      const close = findBacktickRun(text, i + run, run);
+      let ticks = 1;
+      while (text[i + ticks] === "`") ticks++;
+      const close = findBacktickRun(text, i + ticks, ticks);
       if (close < 0) {
-        plain += "`".repeat(run);
-        i += run;
+        // The backticks stay in the plain run.
+        i += ticks;
         continue;
       }
-      let code = text.slice(i + run, close);
-      if (run > 1 && code.trim() !== "") code = code.replace(/^ /, "").replace(/ $/, "");
+      let code = text.slice(i + ticks, close);
+      if (ticks > 1 && code.trim() !== "") code = code.replace(/^ /, "").replace(/ $/, "");
+      take(i);
       push(
         <code key={key++} className="vn-code-inline">
           {code}
         </code>,
       );
-      i = close + run;
+      i = run = close + ticks;
       continue;
     }
 
@@ -137,8 +147,9 @@ function inline(text: string, context: Context): ReactNode[] {
       const emphasis = tryEmphasis(scan, i, context, key);
       if (emphasis) {
         key++;
+        take(i);
         push(emphasis.node);
-        i = emphasis.end;
+        i = run = emphasis.end;
         continue;
       }
     }
@@ -147,19 +158,21 @@ function inline(text: string, context: Context): ReactNode[] {
       const link = tryLink(scan, i, context, key);
       if (link) {
         key++;
+        take(i);
         if (typeof link.node === "string") plain += link.node;
         else push(link.node);
-        i = link.end;
+        i = run = link.end;
         continue;
       }
       const citation = /^\[(\d{1,2})\]/.exec(text.slice(i, i + 4));
       if (citation && !isWordChar(text[i - 1]) && text[i + citation[0].length] !== "(") {
+        take(i);
         push(
           <sup key={key++} className="vn-cita">
             {citation[1]}
           </sup>,
         );
-        i += citation[0].length;
+        i = run = i + citation[0].length;
         continue;
       }
     }
@@ -168,16 +181,17 @@ function inline(text: string, context: Context): ReactNode[] {
       const address = tryAddress(text, i, key);
       if (address) {
         key++;
+        take(i);
         if (typeof address.node === "string") plain += address.node;
         else push(address.node);
-        i = address.end;
+        i = run = address.end;
         continue;
       }
     }
 
-    plain += ch;
     i++;
   }
+  take(text.length);
   if (plain !== "") out.push(plain);
   return out;
 }
