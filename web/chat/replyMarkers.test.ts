@@ -4,6 +4,8 @@ import { extractDocumentOffer, extractSuggestions } from "./replyMarkers";
 describe("extractDocumentOffer", () => {
   it.each([
     ["no marker", "Só texto.", "Só texto.", null],
+    ["brackets that are no marker, runs of line breaks", "a [[b]]\r\n\r\n\r\nc \n\n", "a [[b]]\n\nc", null],
+    ["no brackets, runs of line breaks", "a\n\n\n\nb\n\n", "a\n\nb", null],
     [
       "one marker",
       "Aqui está.\n[[documento:PDF: Relatório anual ]]",
@@ -37,6 +39,8 @@ describe("extractDocumentOffer", () => {
 describe("extractSuggestions", () => {
   it.each([
     ["no marker", "Olá", "Olá", []],
+    ["brackets that are no marker, runs of line breaks", "[[x]]\n\n\nOlá  ", "[[x]]\n\nOlá", []],
+    ["no brackets, runs of line breaks", "a\r\n\r\n\r\nb \n", "a\n\nb", []],
     [
       "four items at | keep the first three of 3 to 80 characters",
       "Resposta.\n\n[[sugestões: Mais exemplos | ok | Explica melhor | Resume | Traduz ]]",

@@ -17,13 +17,19 @@ function codePoints(text: string): number {
   return Array.from(text).length;
 }
 
+// Both markers begin with "[[": a text without it (most replies, and every frame of a long one being written) skips
+// the marker scans, which are slow on a long text.
+const markerStart = "[[";
+
 export function extractDocumentOffer(text: string): { clean: string; doc: DocumentOffer | null } {
+  if (!text.includes(markerStart)) return { clean: tidy(text), doc: null };
   const last = [...text.matchAll(documentMarker)].at(-1);
   const doc = last ? { format: (last[1] ?? "").toLowerCase() as DocumentFormat, title: (last[2] ?? "").trim() } : null;
   return { clean: tidy(text.replace(documentMarker, "")), doc };
 }
 
 export function extractSuggestions(text: string): { clean: string; suggestions: string[] } {
+  if (!text.includes(markerStart)) return { clean: tidy(text), suggestions: [] };
   const body = [...text.matchAll(suggestionsMarker)].at(-1)?.[1];
   const suggestions =
     body === undefined

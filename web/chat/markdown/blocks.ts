@@ -1,5 +1,7 @@
 // Splits a reply's answer into blocks, line by line; at each line the first rule that applies wins.
 
+import { detached } from "./detached";
+
 export type BlockKind = "fence" | "math" | "heading" | "rule" | "list" | "quote" | "table" | "paragraph";
 /** "fechada": a display-math block whose closing delimiter was found; "aberta": one still being written. */
 export type MathState = "fechada" | "aberta";
@@ -83,16 +85,6 @@ function startsBlock(lines: readonly string[], index: number, streaming: boolean
     tableLine.test(line) ||
     findMathBlock(lines, index, streaming) !== null
   );
-}
-
-/**
- * An exact copy of a piece cut from a longer text, sharing no storage with it. Engines keep a substring as a view
- * into the string it came from, and a block's source outlives its text: the memoised block of a streamed reply is
- * kept from the delta it completed in, and would otherwise hold that whole intermediate text alive, one per delta.
- */
-function detached(piece: string): string {
-  // Joined to another string and cut back, the piece is copied once, into a string of its own.
-  return (" " + piece).slice(1);
 }
 
 /** Where a later, longer text may be split again: after a blank line the splitter stood on, with what came before. */

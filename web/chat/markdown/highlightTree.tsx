@@ -1,4 +1,5 @@
 import type { ReactNode } from "react";
+import { detached } from "./detached";
 
 // highlight.js answers HTML; it is turned into elements by this scanner, which knows only the span tags that
 // highlight.js writes and plain text. Nothing is inserted as HTML.
@@ -7,6 +8,8 @@ export type HighlightNode = string | { className: string; children: HighlightNod
 
 const openSpan = /<span class="([A-Za-z0-9_\s-]*)">/y;
 const closeSpan = "</span>";
+const lessThan = "<".charCodeAt(0);
+const ampersand = "&".charCodeAt(0);
 const entities: ReadonlyArray<[string, string]> = [
   ["&amp;", "&"],
   ["&lt;", "<"],
@@ -19,47 +22,53 @@ const entities: ReadonlyArray<[string, string]> = [
 export function parseHighlightHtml(html: string): HighlightNode[] {
   const root: HighlightNode[] = [];
   const open: Array<{ className: string; children: HighlightNode[] }> = [];
+  // The text since the last tag: the pieces before its last entity, then the plain run from `run` on. Runs are
+  // cut as slices, not built a character at a time, and what is kept is flat: the trees stay in a cache.
   let text = "";
+  let run = 0;
   const target = () => open.at(-1)?.children ?? root;
-  const flush = () => {
-    if (text !== "") target().push(text);
+  const flush = (at: number) => {
+    text += html.slice(run, at);
+    if (text !== "") target().push(detached(text));
     text = "";
   };
 
   let i = 0;
   while (i < html.length) {
-    const ch = html.charAt(i);
-    if (ch === "<") {
+    const ch = html.charCodeAt(i);
+    if (ch === lessThan) {
       openSpan.lastIndex = i;
       const tag = openSpan.exec(html);
       if (tag) {
-        flush();
+        flush(i);
         const span = { className: (tag[1] ?? "").trim(), children: [] };
         target().push(span);
         open.push(span);
         i += tag[0].length;
+        run = i;
         continue;
       }
       if (html.startsWith(closeSpan, i)) {
-        flush();
+        flush(i);
         // A closing tag with no open span is ignored.
         open.pop();
         i += closeSpan.length;
+        run = i;
         continue;
       }
     }
-    if (ch === "&") {
+    if (ch === ampersand) {
       const entity = entities.find(([name]) => html.startsWith(name, i));
       if (entity) {
-        text += entity[1];
+        text += html.slice(run, i) + entity[1];
         i += entity[0].length;
+        run = i;
         continue;
       }
     }
-    text += ch;
     i++;
   }
-  flush();
+  flush(html.length);
   return root;
 }
 

@@ -1,5 +1,6 @@
 import { cloneElement, isValidElement, type ReactNode } from "react";
 import type { MathSpan } from "./mathSpans";
+import { detached } from "./detached";
 import { InlinePass } from "./renderInline";
 
 // A paragraph far longer than a screen, such as an answer of megabytes on one line, is laid out by the page as one
@@ -51,15 +52,8 @@ function firstDifference(a: readonly MathSpan[], b: readonly MathSpan[]): number
   return Infinity;
 }
 
-/**
- * A copy of `text` sharing no storage with it. A piece cut from a line is kept while a streamed reply grows, and the
- * engine keeps a substring as a view into the string it came from: every kept piece would hold the whole line of the
- * delta it was made in alive.
- */
-function detached(text: string): string {
-  return (" " + text).slice(1);
-}
-
+// A piece cut from a line is kept while a streamed reply grows: as a view into the line, every kept piece would hold
+// the whole line of the delta it was made in alive, hence `detached`.
 function detachedNodes(nodes: ReactNode[]): ReactNode[] {
   return nodes.map(detachedNode);
 }

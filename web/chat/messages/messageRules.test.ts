@@ -36,6 +36,9 @@ describe("shown text", () => {
     ["280 characters", "a".repeat(280), false],
     ["280 emoji are 280 characters", "🙂".repeat(280), false],
     ["279 emoji and two letters are 281 characters", "🙂".repeat(279) + "ab", true],
+    ["281 emoji are 281 characters", "🙂".repeat(281), true],
+    ["an emoji and 279 letters are 280 characters", `🙂${"a".repeat(279)}`, false],
+    ["an emoji and 280 letters are 281 characters", `${"a".repeat(280)}🙂`, true],
     ["a fenced block", "Vê:\n  ```js\nx()\n```", true],
   ])("offers the canvas for %s: %s", (_name, text, expected) => {
     expect(canvasOffered(text, null)).toBe(expected);

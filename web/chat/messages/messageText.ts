@@ -23,10 +23,11 @@ export function isImageOnly(parts: readonly MessagePart[], text: string): boolea
 const fenceLine = /^\s*```/m;
 const canvasLength = 280;
 
-/** Whether `text` has more than `limit` characters, counted no further than that: a reply may be megabytes long. */
+/** Whether `text` has more than `limit` code points, counting no further than needed. */
 function longerThan(text: string, limit: number): boolean {
-  // A character is one or two UTF-16 units.
-  if (text.length <= limit || text.length > 2 * limit) return text.length > limit;
+  // A code point is one or two code units.
+  if (text.length <= limit) return false;
+  if (text.length > 2 * limit) return true;
   let count = 0;
   for (const _ of text) if (++count > limit) return true;
   return false;
