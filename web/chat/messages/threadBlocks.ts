@@ -32,8 +32,11 @@ export function threadBlocks(
 ): ThreadBlock[] {
   const last = Math.min(end, count);
   const blocks: ThreadBlock[] = [];
-  for (let key = Math.floor(from / options.size); key * options.size < last; key++) {
-    blocks.push({ key, start: Math.max(from, key * options.size), end: Math.min(last, (key + 1) * options.size) });
+  for (let start = from; start < last;) {
+    const key = Math.floor(start / options.size);
+    const end = Math.min(last, (key + 1) * options.size);
+    blocks.push({ key, start, end });
+    start = end;
   }
   return blocks;
 }
