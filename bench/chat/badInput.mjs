@@ -144,7 +144,8 @@ async function threadCase(mode, data) {
       ),
     );
     figures.openFrameMs = opened.longestFrameMs;
-    figures.shownMs = opened.answer.firstPaintMs;
+    figures.firstPaintMs = opened.answer.firstPaintMs;
+    figures.shownMs = opened.answer.allShownMs;
     figures.openPeakMiB = peakMiB();
     figures.openHeapMiB = await heapMiB(cdp);
     if (data.messages.length > 2) {
@@ -197,6 +198,7 @@ const load = () =>
 
 const threadRows = [
   ["longest frame, opening the thread", "openFrameMs", "ms"],
+  ["first frame painted with the thread", "firstPaintMs", "ms"],
   ["time until every message is shown", "shownMs", "ms"],
   ["peak JS heap while opening", "openPeakMiB", "MiB"],
   ["JS heap with the thread open", "openHeapMiB", "MiB"],

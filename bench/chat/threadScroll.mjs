@@ -107,7 +107,12 @@ async function measure(mode) {
     // The peer stack re-renders every formula of the reply on every delta: minutes for one run, so it is not
     // streamed; its columns of the stream are empty.
     if (mode === "peer")
-      return { firstPaintMs: opened.firstPaintMs, heapOpenMiB: heapOpen, ...scrollFigures(scrolled) };
+      return {
+        firstPaintMs: opened.firstPaintMs,
+        allShownMs: opened.allShownMs,
+        heapOpenMiB: heapOpen,
+        ...scrollFigures(scrolled),
+      };
     const before = await taskMs();
     const streamed = await page.evaluate((options) => window.threadBench.stream(options), {
       text: reply,
@@ -118,6 +123,7 @@ async function measure(mode) {
     const heapStream = await heapMiB(cdp);
     return {
       firstPaintMs: opened.firstPaintMs,
+      allShownMs: opened.allShownMs,
       heapOpenMiB: heapOpen,
       ...scrollFigures(scrolled),
       streamLongestMs: streamed.longestWhileStreamingMs,
@@ -139,7 +145,8 @@ const median = (values) => {
 };
 
 const figures = [
-  ["time to first paint of the thread", "firstPaintMs", "ms"],
+  ["first frame painted with the thread", "firstPaintMs", "ms"],
+  ["time until every message is shown", "allShownMs", "ms"],
   ["JS heap with the thread open", "heapOpenMiB", "MiB"],
   ["longest frame while scrolling", "scrollLongestMs", "ms"],
   ["mean frame while scrolling", "scrollMeanMs", "ms"],

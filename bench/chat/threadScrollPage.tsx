@@ -25,7 +25,7 @@ declare global {
   interface Window {
     threadBench: {
       warmUp(): Promise<void>;
-      open(mode: Mode, messages: Message[]): Promise<{ firstPaintMs: number; shown: number }>;
+      open(mode: Mode, messages: Message[]): Promise<{ firstPaintMs: number; allShownMs: number; shown: number }>;
       scroll(stepPx: number): Promise<FrameFigures & { scrolledPx: number }>;
       stream(options: { text: string; deltaChars: number; intervalMs: number }): Promise<StreamFigures>;
     };
@@ -206,7 +206,8 @@ function mount(node: ReactNode) {
 }
 
 const thread = () => container.querySelector<HTMLElement>(".vn-thread")!;
-const shownMessages = () => container.querySelectorAll(".vn-thread-inner > .vn-msg").length;
+// Its messages at any depth: a long thread groups them in blocks.
+const shownMessages = () => container.querySelectorAll(".vn-thread-inner .vn-msg").length;
 
 window.threadBench = {
   /** Loads KaTeX and highlight.js, so that their one-time chunk loads are not measured. */
@@ -219,7 +220,10 @@ window.threadBench = {
     mount(null);
   },
 
-  /** Mounts an empty thread, then hands it the conversation; answers the time until the first frame that shows it. */
+  /**
+   * Mounts an empty thread, then hands it the conversation; answers the time until the first frame that shows it and
+   * until every message is in the document.
+   */
   async open(chosen, messages) {
     mode = chosen;
     peerStack = mode === "peer";
@@ -229,14 +233,19 @@ window.threadBench = {
     const started = performance.now();
     if (mode === "ours") useChatStore.getState().setThread("c1", messages);
     else setBaseline(() => messages.map(({ id, role, text }) => ({ id, role, text })));
-    // The frame that paints the thread: the first one after the list is in the document.
+    // The first frame painted with the thread: what the reader sees, the view filled with its last messages and
+    // the end in place. A long thread mounts its older messages over the next frames: the time until the last of
+    // them is in the document is a figure of its own.
+    let firstPaintMs: number | null = null;
     for (;;) {
       const painted = await afterNextPaint();
-      if (shownMessages() >= messages.length) {
+      const shown = shownMessages();
+      if (firstPaintMs === null && shown > 0) firstPaintMs = painted - started;
+      if (shown >= messages.length) {
         const element = thread();
         element.scrollTop = element.scrollHeight;
         await afterNextPaint();
-        return { firstPaintMs: painted - started, shown: shownMessages() };
+        return { firstPaintMs: firstPaintMs ?? painted - started, allShownMs: painted - started, shown };
       }
     }
   },

@@ -251,6 +251,68 @@ describe("MessageList, a long thread", { timeout: 30_000 }, () => {
     expect(scroller.scrollTop).toBe(1000 + 100 * added);
   });
 
+  describe("opened with more than 300 messages", () => {
+    const messages = thread(430);
+    const inBlocks = () =>
+      Array.from(document.querySelectorAll(".vn-thread-block"), (block) =>
+        Array.from(block.querySelectorAll(":scope > .vn-msg"), (node) => node.id),
+      );
+
+    it("groups them in blocks of 100 from the first message, the first frame showing the last 60", () => {
+      useChatStore.getState().setThread("c1", messages);
+      renderList();
+      expect(inBlocks()).toEqual([
+        messages.slice(370, 400).map((message) => `msg-${message.id}`),
+        messages.slice(400).map((message) => `msg-${message.id}`),
+      ]);
+      fillSteps();
+      const blocks = inBlocks();
+      expect(blocks.map((ids) => ids.length)).toEqual([100, 100, 100, 100, 30]);
+      expect(blocks.flat()).toEqual(messages.map((message) => `msg-${message.id}`));
+      expect(screen.getByRole("log").getAttribute("aria-busy")).toBeNull();
+    });
+
+    it("keeps a block's elements as older messages are mounted into it and above it", () => {
+      useChatStore.getState().setThread("c1", messages);
+      renderList();
+      const last = document.getElementById("msg-m430");
+      const firstShown = document.getElementById("msg-m371");
+      fillSteps();
+      expect(document.getElementById("msg-m430")).toBe(last);
+      expect(document.getElementById("msg-m371")).toBe(firstShown);
+    });
+
+    it("mounts every block before printing", () => {
+      useChatStore.getState().setThread("c1", messages);
+      renderList();
+      act(() => {
+        window.dispatchEvent(new Event("beforeprint"));
+      });
+      expect(inBlocks().flat()).toHaveLength(430);
+    });
+
+    it("writes a new reply after the blocks, and keeps its element once it is a message", () => {
+      useChatStore.getState().setThread("c1", messages);
+      renderList({ onVerify: () => undefined });
+      fillSteps();
+      // The last message the thread was opened with offers verification from inside its block.
+      expect(document.querySelector("#msg-m430 [aria-label='Verificar na web']")).not.toBeNull();
+      const store = useChatStore.getState();
+      act(() => store.showPendingUser(newUserMessage([{ type: "text", text: "Mais" }], "c1", "m430")));
+      act(() => {
+        store.startStreaming("r2");
+        store.setStreamingText("Olá");
+      });
+      const entry = document.querySelector(".vn-streaming")!;
+      expect(entry.parentElement).toBe(screen.getByRole("log"));
+      act(() => store.finishStreaming(reply("r2", "Olá")));
+      expect(document.getElementById("msg-r2")).toBe(entry);
+      expect(document.querySelector("#msg-m430 [aria-label='Verificar na web']")).toBeNull();
+      expect(entry.querySelector("[aria-label='Verificar na web']")).not.toBeNull();
+      expect(inBlocks().flat()).toHaveLength(430);
+    });
+  });
+
   it("starts afresh for another conversation", () => {
     useChatStore.getState().setThread("c1", thread(200));
     renderList();

@@ -1,5 +1,5 @@
 import { ArrowDown } from "lucide-react";
-import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useLayoutEffect, useRef, useState, type ReactNode } from "react";
 import { flushSync } from "react-dom";
 import type { Message } from "../records";
 import { useChatStore } from "../store/useChatStore";
@@ -7,7 +7,9 @@ import type { ExportDocHandler } from "./documentFormats";
 import type { FeedbackHandler } from "./feedback";
 import { ReplyKeys } from "./replyKeys";
 import { NearView } from "./nearView";
+import { blockedEnd, threadBlocks } from "./threadBlocks";
 import { NearViewContext } from "./NearViewContext";
+import { ThreadBlock } from "./ThreadBlock";
 import { ThreadMessage } from "./ThreadMessage";
 import { useScrollFollow } from "./useScrollFollow";
 import { useThreadFill } from "./useThreadFill";
@@ -57,6 +59,15 @@ export function MessageList({
   useLayoutEffect(() => {
     nearView.settle(scroller.current, atBottom);
   });
+  // A very long thread groups the messages it was opened with in blocks (see `threadBlocks`); what comes after them
+  // in this view, the reply being written among it, follows as one flat list, so it stays the same entry once it is
+  // a message.
+  const [blocking, setBlocking] = useState(() => ({ key: conversationId, end: blockedEnd(messages.length) }));
+  let blocked = blocking;
+  if (blocking.key !== conversationId) {
+    blocked = { key: conversationId, end: blockedEnd(messages.length) };
+    setBlocking(blocked);
+  }
   // A long thread mounts its older messages a few per frame, after the settling above has measured each step.
   const { from, fillAll } = useThreadFill(messages.length, conversationId, scroller, atBottom);
   // A printed thread shows every message, every formula and every highlighted block.
@@ -74,22 +85,29 @@ export function MessageList({
   const replyKeys = (keys.current ??= new ReplyKeys());
   const replyKey = replyKeys.update(conversationId, busy, messages);
 
-  // One flat list: the reply being written sits among the messages, so it stays the same entry once it is one.
-  const shown = from === 0 ? messages : messages.slice(from);
-  const entries = shown.map((message) => (
+  const handlers = { onEdit, onRegenerate, onSwitchBranch, modelLabels, onExportDoc, onOpenCanvas, onFeedback };
+  const entries: ReactNode[] = threadBlocks(from, blocked.end, messages.length).map((block) => (
+    // The messages a thread was opened with keep their ids as keys: a reply streamed in this view comes after them.
+    <ThreadBlock
+      key={`block-${String(block.key)}`}
+      messages={messages}
+      start={block.start}
+      end={block.end}
+      verifiable={block.end === messages.length ? verifiable : null}
+      onVerify={onVerify}
+      {...handlers}
+    />
+  ));
+  const entry = (message: Message) => (
     <ThreadMessage
       key={replyKeys.keyOf(message.id)}
       message={message}
-      onEdit={onEdit}
-      onRegenerate={onRegenerate}
-      onSwitchBranch={onSwitchBranch}
-      modelLabels={modelLabels}
-      onExportDoc={onExportDoc}
       onVerify={message.id === verifiable ? onVerify : undefined}
-      onOpenCanvas={onOpenCanvas}
-      onFeedback={onFeedback}
+      {...handlers}
     />
-  ));
+  );
+  const flatFrom = Math.max(from, blocked.end);
+  for (const message of flatFrom === 0 ? messages : messages.slice(flatFrom)) entries.push(entry(message));
   if (busy) entries.push(<ThreadMessage key={replyKey} pendingLabel={pendingLabel} onResponderJa={onResponderJa} />);
 
   return (

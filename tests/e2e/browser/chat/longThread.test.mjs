@@ -1,6 +1,7 @@
 // A long thread in Chromium: the replies far from the view are not typeset, and their text is in the accessibility
 // tree; replies typeset as scrolling brings them near and stay typeset; the first frame of the opened thread
-// already shows its end typeset; printing typesets everything.
+// already shows its end typeset; a thread in blocks keeps every text in the accessibility tree; printing typesets
+// everything.
 
 import assert from "node:assert/strict";
 import { join } from "node:path";
@@ -98,6 +99,35 @@ describe("a long thread", () => {
         for (let i = 0; i < 3; i++) await new Promise(requestAnimationFrame);
       });
       assert.deepEqual(await state(page, first), { typeset: true, raw: false });
+    } finally {
+      await page.close();
+    }
+  });
+
+  test("a thread opened with more than 300 messages: in blocks, every text in the accessibility tree, the first reply typeset once scrolled to", async () => {
+    const page = await browser.context.newPage();
+    try {
+      await page.setViewportSize({ width: 1100, height: 760 });
+      await page.goto(site.url);
+      await page.waitForFunction(() => window.longThread !== undefined && document.querySelector(".vn-thread"));
+      await page.evaluate(() => window.longThread.open(320, "b"));
+      await page.waitForFunction(
+        () =>
+          document.querySelectorAll(".vn-thread-block .vn-msg").length === 320 &&
+          !document.querySelector('[role="log"][aria-busy]'),
+        undefined,
+        { timeout: 60_000 },
+      );
+      assert.equal(await page.evaluate(() => document.querySelectorAll(".vn-thread-block").length), 4);
+      const cdp = await browser.context.newCDPSession(page);
+      const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+      const names = nodes.map((node) => node.name?.value ?? "").join("\n");
+      assert.match(names, /Resposta número 1, com a fórmula/);
+      assert.match(names, /Pergunta número 150/);
+      await page.evaluate(() => document.getElementById("msg-b1").scrollIntoView({ block: "center" }));
+      await page.waitForFunction(() => document.querySelector("#msg-b1 .katex") !== null, undefined, {
+        timeout: 30_000,
+      });
     } finally {
       await page.close();
     }

@@ -1,0 +1,42 @@
+/**
+ * A very long thread is shown in blocks of messages, each block contained in layout and paint: scrolling, and the
+ * steps that mount older messages above the view, then cost the page the blocks near the view and a bounded walk
+ * over the others, where the messages as direct children of the log cost every one of them on every frame.
+ */
+export type ThreadBlockOptions = {
+  /** Threads of up to this many messages, when opened, are one flat list. */
+  above: number;
+  /** Messages per block. */
+  size: number;
+};
+
+export const threadBlockDefaults: ThreadBlockOptions = { above: 300, size: 100 };
+
+/** A block of the thread: its messages from `start` to before `end`, by their place in the thread. */
+export type ThreadBlock = { key: number; start: number; end: number };
+
+/** How many of a thread's first messages go into blocks, given its length when it was opened; 0 for a flat list. */
+export function blockedEnd(openedWith: number, options: ThreadBlockOptions = threadBlockDefaults): number {
+  return openedWith > options.above ? openedWith : 0;
+}
+
+/**
+ * The blocks of the mounted messages `from` to `end` (the blocked part of a thread that now holds `count`). A
+ * block is fixed by the places of its messages, so it keeps its key as older messages are mounted above it.
+ */
+export function threadBlocks(
+  from: number,
+  end: number,
+  count: number,
+  options: ThreadBlockOptions = threadBlockDefaults,
+): ThreadBlock[] {
+  const last = Math.min(end, count);
+  const blocks: ThreadBlock[] = [];
+  for (let start = from; start < last;) {
+    const key = Math.floor(start / options.size);
+    const end = Math.min(last, (key + 1) * options.size);
+    blocks.push({ key, start, end });
+    start = end;
+  }
+  return blocks;
+}
