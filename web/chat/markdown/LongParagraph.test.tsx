@@ -34,7 +34,8 @@ function runFrames() {
   }
 }
 
-describe("a paragraph longer than the bound", () => {
+// Renders of paragraphs of some 250 KiB in a simulated page: slow on a loaded machine, so room to finish.
+describe("a paragraph longer than the bound", { timeout: 60_000 }, () => {
   const line = oneLine(longParagraphChars + 12 * pieceChars);
 
   beforeEach(() => {

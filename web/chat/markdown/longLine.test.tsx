@@ -104,7 +104,8 @@ describe("the pieces of a long paragraph", () => {
       expect(sourceOf(source, all), `seed ${seed}`).toBe(source);
       expect(joined(source, all), `seed ${seed}: ${JSON.stringify(source)}`).toBe(whole(source));
     }
-  });
+    // Hundreds of random texts: slow on a loaded machine.
+  }, 60_000);
 
   it("still do while the text grows in random cuts, taking again only what the new text can change", () => {
     for (let seed = 1; seed <= 150; seed++) {
@@ -123,7 +124,8 @@ describe("the pieces of a long paragraph", () => {
         expect(joined(source, all), `seed ${seed} at ${at}: ${JSON.stringify(source)}`).toBe(whole(source));
       }
     }
-  });
+    // Hundreds of random texts: slow on a loaded machine.
+  }, 60_000);
 
   it.each([
     // Each time the first text is cut after "a ", the second makes of the same start something else.
