@@ -59,7 +59,7 @@ export function MessageList({
   useLayoutEffect(() => {
     nearView.settle(scroller.current, atBottom);
   });
-  // A very long thread groups the messages it was opened with in blocks (see `threadBlocks`); what comes after them
+  // A long thread groups the messages it was opened with in blocks (see `threadBlocks`); what comes after them
   // in this view, the reply being written among it, follows as one flat list, so it stays the same entry once it is
   // a message.
   const [blocking, setBlocking] = useState(() => ({ key: conversationId, end: blockedEnd(messages.length) }));

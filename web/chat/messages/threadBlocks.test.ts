@@ -4,14 +4,15 @@ import { blockedEnd, threadBlocks, type ThreadBlock } from "./threadBlocks";
 describe("threadBlocks", () => {
   it.each<[number, number]>([
     [0, 0],
-    [300, 0],
-    [301, 301],
+    [150, 0],
+    [151, 151],
     [10_000, 10_000],
   ])("a thread opened with %i messages puts its first %i in blocks", (count, end) => {
     expect(blockedEnd(count)).toBe(end);
   });
 
   const block = (key: number, start: number, end: number): ThreadBlock => ({ key, start, end });
+  const hundreds = { above: 300, size: 100 };
   it.each<[string, number, number, number, ThreadBlock[]]>([
     ["all of a short blocked part", 0, 250, 250, [block(0, 0, 100), block(1, 100, 200), block(2, 200, 250)]],
     // The first block mounted so far holds only its mounted messages, under the key it keeps once it is whole.
@@ -20,6 +21,6 @@ describe("threadBlocks", () => {
     ["nothing mounted in blocks yet", 250, 250, 250, []],
     ["a flat thread", 0, 0, 80, []],
   ])("%s", (_name, from, end, count, blocks) => {
-    expect(threadBlocks(from, end, count)).toEqual(blocks);
+    expect(threadBlocks(from, end, count, hundreds)).toEqual(blocks);
   });
 });

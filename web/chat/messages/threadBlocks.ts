@@ -1,5 +1,7 @@
+import { threadFillDefaults } from "./threadFill";
+
 /**
- * A very long thread is shown in blocks of messages, each block contained in layout and paint: scrolling, and the
+ * A long thread is shown in blocks of messages, each block contained in layout and paint: scrolling, and the
  * steps that mount older messages above the view, then cost the page the blocks near the view and a bounded walk
  * over the others, where the messages as direct children of the log cost every one of them on every frame.
  */
@@ -10,7 +12,9 @@ export type ThreadBlockOptions = {
   size: number;
 };
 
-export const threadBlockDefaults: ThreadBlockOptions = { above: 300, size: 100 };
+// From the length at which the fill begins: the steps that mount older messages then walk blocks, not messages. Small
+// blocks, so that the few near the view, which a scrolled frame paints again, hold few messages.
+export const threadBlockDefaults: ThreadBlockOptions = { above: threadFillDefaults.atOnce, size: 25 };
 
 /** A block of the thread: its messages from `start` to before `end`, by their place in the thread. */
 export type ThreadBlock = { key: number; start: number; end: number };
