@@ -181,7 +181,7 @@ describe("MessageList", () => {
 // Each case mounts a few hundred messages, which jsdom takes a while over on a loaded machine.
 describe("MessageList, a long thread", { timeout: 30_000 }, () => {
   const thread = (count: number) => Array.from({ length: count }, (_, i) => reply(`m${i + 1}`, `Mensagem ${i + 1}`));
-  const shownIds = () => Array.from(document.querySelectorAll(".vn-thread-inner > .vn-msg"), (node) => node.id);
+  const shownIds = () => Array.from(document.querySelectorAll(".vn-thread-inner .vn-msg"), (node) => node.id);
   /** Runs frames and the tasks after them until the count stops growing; answers the counts seen. */
   function fillSteps(): number[] {
     const counts = [shownIds().length];
@@ -251,23 +251,21 @@ describe("MessageList, a long thread", { timeout: 30_000 }, () => {
     expect(scroller.scrollTop).toBe(1000 + 100 * added);
   });
 
-  describe("opened with more than 300 messages", () => {
+  describe("opened with more than 150 messages", () => {
     const messages = thread(430);
     const inBlocks = () =>
       Array.from(document.querySelectorAll(".vn-thread-block"), (block) =>
         Array.from(block.querySelectorAll(":scope > .vn-msg"), (node) => node.id),
       );
 
-    it("groups them in blocks of 100 from the first message, the first frame showing the last 60", () => {
+    it("groups them in blocks of 25 from the first message, the first frame showing the last 60", () => {
       useChatStore.getState().setThread("c1", messages);
       renderList();
-      expect(inBlocks()).toEqual([
-        messages.slice(370, 400).map((message) => `msg-${message.id}`),
-        messages.slice(400).map((message) => `msg-${message.id}`),
-      ]);
+      const ids = (start: number, end?: number) => messages.slice(start, end).map((message) => `msg-${message.id}`);
+      expect(inBlocks()).toEqual([ids(370, 375), ids(375, 400), ids(400, 425), ids(425)]);
       fillSteps();
       const blocks = inBlocks();
-      expect(blocks.map((ids) => ids.length)).toEqual([100, 100, 100, 100, 30]);
+      expect(blocks.map((ids) => ids.length)).toEqual([...Array<number>(17).fill(25), 5]);
       expect(blocks.flat()).toEqual(messages.map((message) => `msg-${message.id}`));
       expect(screen.getByRole("log").getAttribute("aria-busy")).toBeNull();
     });

@@ -7,7 +7,7 @@ import type { ExportDocHandler } from "./documentFormats";
 import type { FeedbackHandler } from "./feedback";
 import { ReplyKeys } from "./replyKeys";
 import { NearView } from "./nearView";
-import { blockedEnd, threadBlocks } from "./threadBlocks";
+import { blockSize, blockedEnd, threadBlocks } from "./threadBlocks";
 import { NearViewContext } from "./NearViewContext";
 import { ThreadBlock } from "./ThreadBlock";
 import { ThreadMessage } from "./ThreadMessage";
@@ -59,13 +59,14 @@ export function MessageList({
   useLayoutEffect(() => {
     nearView.settle(scroller.current, atBottom);
   });
-  // A very long thread groups the messages it was opened with in blocks (see `threadBlocks`); what comes after them
+  // A long thread groups the messages it was opened with in blocks (see `threadBlocks`); what comes after them
   // in this view, the reply being written among it, follows as one flat list, so it stays the same entry once it is
   // a message.
-  const [blocking, setBlocking] = useState(() => ({ key: conversationId, end: blockedEnd(messages.length) }));
+  const opened = (key: string | null) => ({ key, end: blockedEnd(messages.length), size: blockSize(messages.length) });
+  const [blocking, setBlocking] = useState(() => opened(conversationId));
   let blocked = blocking;
   if (blocking.key !== conversationId) {
-    blocked = { key: conversationId, end: blockedEnd(messages.length) };
+    blocked = opened(conversationId);
     setBlocking(blocked);
   }
   // A long thread mounts its older messages a few per frame, after the settling above has measured each step.
@@ -86,7 +87,7 @@ export function MessageList({
   const replyKey = replyKeys.update(conversationId, busy, messages);
 
   const handlers = { onEdit, onRegenerate, onSwitchBranch, modelLabels, onExportDoc, onOpenCanvas, onFeedback };
-  const entries: ReactNode[] = threadBlocks(from, blocked.end, messages.length).map((block) => (
+  const entries: ReactNode[] = threadBlocks(from, blocked.end, messages.length, blocked.size).map((block) => (
     // The messages a thread was opened with keep their ids as keys: a reply streamed in this view comes after them.
     <ThreadBlock
       key={`block-${String(block.key)}`}

@@ -12,7 +12,7 @@ export type ThreadBlockProps = Omit<ThreadMessageProps, "message" | "pendingLabe
 };
 
 /**
- * A block of a very long thread (see `threadBlocks`). It renders again only when its own messages change, so that a
+ * A block of a long thread (see `threadBlocks`). It renders again only when its own messages change, so that a
  * step that mounts older messages above it costs the thread nothing here.
  */
 export const ThreadBlock = memo(function ThreadBlock({

@@ -1,14 +1,23 @@
 import { describe, expect, it } from "vitest";
-import { blockedEnd, threadBlocks, type ThreadBlock } from "./threadBlocks";
+import { blockSize, blockedEnd, threadBlocks, type ThreadBlock } from "./threadBlocks";
 
 describe("threadBlocks", () => {
   it.each<[number, number]>([
     [0, 0],
-    [300, 0],
-    [301, 301],
+    [150, 0],
+    [151, 151],
     [10_000, 10_000],
   ])("a thread opened with %i messages puts its first %i in blocks", (count, end) => {
     expect(blockedEnd(count)).toBe(end);
+  });
+
+  it.each<[number, number]>([
+    [151, 25],
+    [2_500, 25],
+    [2_501, 26],
+    [10_000, 100],
+  ])("a thread opened with %i messages has blocks of %i", (count, size) => {
+    expect(blockSize(count)).toBe(size);
   });
 
   const block = (key: number, start: number, end: number): ThreadBlock => ({ key, start, end });
@@ -20,6 +29,6 @@ describe("threadBlocks", () => {
     ["nothing mounted in blocks yet", 250, 250, 250, []],
     ["a flat thread", 0, 0, 80, []],
   ])("%s", (_name, from, end, count, blocks) => {
-    expect(threadBlocks(from, end, count)).toEqual(blocks);
+    expect(threadBlocks(from, end, count, 100)).toEqual(blocks);
   });
 });

@@ -104,7 +104,7 @@ describe("a long thread", () => {
     }
   });
 
-  test("a thread opened with more than 300 messages: in blocks, every text in the accessibility tree, the first reply typeset once scrolled to", async () => {
+  test("a thread opened with more than 150 messages: in blocks, every text in the accessibility tree, the first reply typeset once scrolled to", async () => {
     const page = await browser.context.newPage();
     try {
       await page.setViewportSize({ width: 1100, height: 760 });
@@ -118,7 +118,7 @@ describe("a long thread", () => {
         undefined,
         { timeout: 60_000 },
       );
-      assert.equal(await page.evaluate(() => document.querySelectorAll(".vn-thread-block").length), 4);
+      assert.equal(await page.evaluate(() => document.querySelectorAll(".vn-thread-block").length), 13);
       const cdp = await browser.context.newCDPSession(page);
       const { nodes } = await cdp.send("Accessibility.getFullAXTree");
       const names = nodes.map((node) => node.name?.value ?? "").join("\n");

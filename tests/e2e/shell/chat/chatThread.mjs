@@ -56,7 +56,7 @@ export function readThread(app) {
   return app.execute(`
     const thread = document.querySelector(".vn-thread");
     if (!thread) return null;
-    const messages = [...thread.querySelectorAll(".vn-thread-inner > .vn-msg")].map((element) => {
+    const messages = [...thread.querySelectorAll(".vn-thread-inner .vn-msg")].map((element) => {
       const user = element.classList.contains("vn-msg-user");
       const nav = element.querySelector(".vn-branchnav");
       const button = (label) => nav?.querySelector('button[aria-label="' + label + '"]');
