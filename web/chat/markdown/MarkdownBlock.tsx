@@ -87,7 +87,7 @@ function TableBlock({ source }: { source: string }) {
   );
 }
 
-function BlockView({ block }: { block: Block }): ReactNode {
+function BlockView(block: Block): ReactNode {
   switch (block.kind) {
     case "math":
       return <MathView tex={mathBlockFormula(block.source)} bloco aEscrever={block.mat === "aberta"} />;
@@ -114,11 +114,8 @@ function BlockView({ block }: { block: Block }): ReactNode {
   }
 }
 
-/** One block, rendered again only when its source or its math state changes. */
-export const MarkdownBlock = memo(
-  BlockView,
-  (before, after) =>
-    before.block.source === after.block.source &&
-    before.block.kind === after.block.kind &&
-    before.block.mat === after.block.mat,
-);
+/**
+ * One block, rendered again only when its source or its math state changes. The block's fields are its props, so
+ * the default shallow comparison serves and React keeps one fiber per block, not two as with a comparison function.
+ */
+export const MarkdownBlock = memo(BlockView);
