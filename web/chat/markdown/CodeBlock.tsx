@@ -1,4 +1,3 @@
-import { Check, Copy } from "lucide-react";
 import { memo } from "react";
 import { useCopyText } from "../useCopyText";
 import { HighlightedCode } from "./HighlightedCode";
@@ -21,7 +20,11 @@ export const CodeBlock = memo(function CodeBlock({ lang, code }: CodeBlockProps)
           title="Copiar código"
           onClick={copy}
         >
-          {copied ? <Check size={14} aria-hidden="true" /> : <Copy size={14} aria-hidden="true" />}
+          {/* A mask in the text colour, not an SVG tree: a long thread holds hundreds of these buttons. */}
+          <span
+            className={copied ? "lucide lucide-check vn-i vn-i-check" : "lucide lucide-copy vn-i vn-i-copy"}
+            aria-hidden="true"
+          />
         </button>
       </div>
       <pre className="vn-codeblock-pre">

@@ -8,7 +8,17 @@ import { MathView } from "./MathView";
 import { renderInline } from "./renderInline";
 import { parseTable, plainCellText, type Alignment } from "./tables";
 
-function withBreaks(lines: readonly string[]): ReactNode[] {
+/**
+ * A line's inline nodes as an element's children. A lone node stands alone: a string becomes the element's text, with
+ * no fiber of its own, and no array turns into a fragment around it.
+ */
+function inlineOf(text: string): ReactNode {
+  const nodes = renderInline(text);
+  return nodes.length === 1 ? nodes[0] : nodes;
+}
+
+function withBreaks(lines: readonly string[]): ReactNode {
+  if (lines.length === 1) return inlineOf(lines[0] ?? "");
   return lines.flatMap((line, index) =>
     index === 0 ? [renderInline(line)] : [<br key={`br${index}`} />, renderInline(line)],
   );
@@ -23,11 +33,12 @@ function renderList(node: ListNode, key: number): ReactNode {
       return (
         <li key={index} className="vn-task" data-feito={task.done ? "true" : undefined}>
           <span className="vn-task-box" aria-hidden="true" />
-          {renderInline(task.rest)}
+          {inlineOf(task.rest)}
           {children}
         </li>
       );
     }
+    if (children.length === 0) return <li key={index}>{inlineOf(text)}</li>;
     return (
       <li key={index}>
         {renderInline(text)}
@@ -65,7 +76,7 @@ function TableBlock({ source }: { source: string }) {
             <tr>
               {table.header.map((cell, column) => (
                 <th key={column} style={textAlign(table.aligns[column])}>
-                  {renderInline(cell)}
+                  {inlineOf(cell)}
                 </th>
               ))}
             </tr>
@@ -76,7 +87,7 @@ function TableBlock({ source }: { source: string }) {
             <tr key={index}>
               {row.map((cell, column) => (
                 <td key={column} style={textAlign(table.aligns[column])} data-rotulo={labels[column] || undefined}>
-                  {renderInline(cell)}
+                  {inlineOf(cell)}
                 </td>
               ))}
             </tr>
@@ -87,7 +98,7 @@ function TableBlock({ source }: { source: string }) {
   );
 }
 
-function BlockView({ block }: { block: Block }): ReactNode {
+function BlockView(block: Block): ReactNode {
   switch (block.kind) {
     case "math":
       return <MathView tex={mathBlockFormula(block.source)} bloco aEscrever={block.mat === "aberta"} />;
@@ -98,7 +109,7 @@ function BlockView({ block }: { block: Block }): ReactNode {
     case "heading": {
       const { level, text } = headingParts(block.source);
       const Heading = `h${Math.min(6, level + 2)}` as "h3" | "h4" | "h5" | "h6";
-      return <Heading className="vn-heading">{renderInline(text)}</Heading>;
+      return <Heading className="vn-heading">{inlineOf(text)}</Heading>;
     }
     case "rule":
       return <hr className="vn-hr" />;
@@ -114,11 +125,8 @@ function BlockView({ block }: { block: Block }): ReactNode {
   }
 }
 
-/** One block, rendered again only when its source or its math state changes. */
-export const MarkdownBlock = memo(
-  BlockView,
-  (before, after) =>
-    before.block.source === after.block.source &&
-    before.block.kind === after.block.kind &&
-    before.block.mat === after.block.mat,
-);
+/**
+ * One block, rendered again only when its source or its math state changes. The block's fields are its props, so
+ * the default shallow comparison serves and React keeps one fiber per block, not two as with a comparison function.
+ */
+export const MarkdownBlock = memo(BlockView);

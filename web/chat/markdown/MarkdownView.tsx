@@ -24,7 +24,7 @@ export const MarkdownView = memo(function MarkdownView({ text, streaming = false
         </details>
       )}
       {blocks.map((block, index) => (
-        <MarkdownBlock key={index} block={block} />
+        <MarkdownBlock key={index} {...block} />
       ))}
       {reasoning !== null && !closed && !streaming && <p className="vn-sem-resposta">{missingAnswerText}</p>}
     </>

@@ -22,6 +22,9 @@ export const MathView = memo(function MathView({ tex, bloco = false, aEscrever =
   if (ready) html = cached !== undefined ? cached : near && turn ? typesetMath(katex, tex, bloco) : null;
   const className = bloco ? "vn-math vn-math-bloco" : "vn-math";
   if (html === null) {
+    // An inline formula waits as one element, the same span that takes the typeset output; a display one keeps its
+    // block frame around the raw text.
+    if (!bloco) return <span className="vn-math vn-math-cru">{tex}</span>;
     return (
       <span className={className}>
         <code className="vn-math-cru">{tex}</code>

@@ -1,4 +1,4 @@
-import { useEffect, useSyncExternalStore } from "react";
+import { useEffect, useState } from "react";
 
 /** A library loaded on first use: one shared load at a time; a failed load is forgotten so a later use retries. */
 export type LazyLibrary<T> = {
@@ -37,11 +37,23 @@ export function createLazyLibrary<T>(importer: () => Promise<T>): LazyLibrary<T>
   };
 }
 
-/** The library once loaded; a component that `wants` it starts the load, and renders again when it arrives. */
+/**
+ * The library once loaded; a component that `wants` it starts the load, and renders again when it arrives. A state
+ * and one effect that listens only while the library is missing: lighter than an external-store subscription, and
+ * a long thread holds one of these per formula and code block.
+ */
 export function useLazyLibrary<T>(library: LazyLibrary<T>, wants: boolean): T | null {
-  const loaded = useSyncExternalStore(library.subscribe, library.current, library.current);
+  const [loaded, setLoaded] = useState(library.current);
+  const current = loaded ?? library.current();
   useEffect(() => {
-    if (wants && loaded === null) void library.load();
-  }, [library, wants, loaded]);
-  return loaded;
+    if (current !== null) return;
+    const take = () => {
+      setLoaded(() => library.current());
+    };
+    const unsubscribe = library.subscribe(take);
+    // The shared load also answers a library that arrived between the render and this effect, untold.
+    if (wants) void library.load().then(take);
+    return unsubscribe;
+  }, [library, wants, current]);
+  return current;
 }
