@@ -196,6 +196,7 @@ describe("math", () => {
     expect(display?.classList.contains("vn-math-bloco")).toBe(true);
     await waitFor(() => expect(root.querySelectorAll(".katex")).toHaveLength(2));
     expect(inline?.querySelector(".vn-math-cru")).toBeNull();
+    expect(inline?.classList.contains("vn-math-cru")).toBe(false);
     expect(display?.querySelector(".katex-display")).not.toBeNull();
   });
 
