@@ -7,6 +7,7 @@ import { createRoot } from "react-dom/client";
 import { useChatStore, type Message } from "../../../../../web/chat";
 import { renderInline } from "../../../../../web/chat/markdown/renderInline";
 import { MessageList } from "../../../../../web/chat/messages";
+import { message as completeMessage } from "../../../../../web/chat/testing/messageFixture";
 
 declare global {
   interface Window {
@@ -33,21 +34,14 @@ function oneLine(chars: number): string {
 }
 
 function message(id: string, role: Message["role"], text: string): Message {
-  return {
-    id,
-    conversationId: "c1",
-    parentId: id === "m1" ? null : "m1",
+  const answer = role === "assistant";
+  return completeMessage(id, {
+    parentId: answer ? "m1" : null,
     role,
     content: [{ type: "text", text }],
     text,
-    model: role === "user" ? null : "vorn/orvan-2",
-    status: "complete",
-    inputTokens: 0,
-    outputTokens: 0,
-    costUsd: 0,
-    error: null,
-    createdAt: new Date(Date.UTC(2026, 2, 2, 9)).toISOString(),
-  };
+    model: answer ? "vorn/orvan-2" : null,
+  });
 }
 
 window.longParagraph = {
