@@ -1,5 +1,6 @@
 import { memo, useEffect, useLayoutEffect, useRef, useState } from "react";
 import { flushSync } from "react-dom";
+import { afterNextPaint } from "../messages/afterNextPaint";
 import { nextStep, type ThreadFillOptions } from "../messages/threadFill";
 import { firstPieces, ParagraphPieces, type Piece } from "./longLine";
 import { isPrinting } from "./printState";
@@ -37,17 +38,10 @@ export function LongParagraph({ source }: { source: string }) {
     }
     if (!rest) return;
     // The next step waits for the frame of this one to be painted.
-    let task: ReturnType<typeof setTimeout> | undefined;
-    const frame = requestAnimationFrame(() => {
-      task = setTimeout(() => {
-        last.startedAt = performance.now();
-        setShown((count) => count + last.size);
-      }, 0);
+    return afterNextPaint(() => {
+      last.startedAt = performance.now();
+      setShown((count) => count + last.size);
     });
-    return () => {
-      cancelAnimationFrame(frame);
-      clearTimeout(task);
-    };
   }, [shown, rest]);
 
   useEffect(() => {

@@ -1,4 +1,5 @@
 import { useCallback, useLayoutEffect, useRef, useState, type RefObject } from "react";
+import { afterNextPaint } from "./afterNextPaint";
 import { firstShown, nextStep, threadFillDefaults } from "./threadFill";
 
 type Fill = { key: string | null; from: number };
@@ -43,20 +44,13 @@ export function useThreadFill(
     }
     if (from === 0) return;
     // The next step waits for the frame of this one to be painted.
-    let task: ReturnType<typeof setTimeout> | undefined;
-    const frame = requestAnimationFrame(() => {
-      task = setTimeout(() => {
-        last.heightBefore = scroller.current?.scrollHeight ?? 0;
-        last.startedAt = performance.now();
-        setFill((shown) =>
-          shown.key === key ? { key, from: Math.max(0, Math.min(shown.from, from) - last.size) } : shown,
-        );
-      }, 0);
+    return afterNextPaint(() => {
+      last.heightBefore = scroller.current?.scrollHeight ?? 0;
+      last.startedAt = performance.now();
+      setFill((shown) =>
+        shown.key === key ? { key, from: Math.max(0, Math.min(shown.from, from) - last.size) } : shown,
+      );
     });
-    return () => {
-      cancelAnimationFrame(frame);
-      clearTimeout(task);
-    };
   }, [from, key, scroller, count]);
 
   const fillAll = useCallback(() => setFill((shown) => (shown.key === key ? { key, from: 0 } : shown)), [key]);
