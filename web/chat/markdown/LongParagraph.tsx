@@ -1,7 +1,7 @@
-import { memo, useEffect, useLayoutEffect, useRef, useState } from "react";
+import { memo, useEffect, useLayoutEffect, useState } from "react";
 import { flushSync } from "react-dom";
 import { afterNextPaint } from "../messages/afterNextPaint";
-import { nextStep, type ThreadFillOptions } from "../messages/threadFill";
+import { FillSteps, type ThreadFillOptions } from "../messages/threadFill";
 import { firstPieces, ParagraphPieces, type Piece } from "./longLine";
 import { isPrinting } from "./printState";
 
@@ -29,20 +29,18 @@ export function LongParagraph({ source }: { source: string }) {
   const taken = pieces.take(shown === Infinity ? shown : Math.min(shown, pieces.count + firstPieces));
   const rest = !pieces.complete || pieces.count > shown;
 
-  const step = useRef({ size: fill.minStep, startedAt: 0 });
+  const [steps] = useState(() => new FillSteps(fill.minStep, fill));
   useLayoutEffect(() => {
-    const last = step.current;
-    if (last.startedAt > 0) {
-      last.size = nextStep(last.size, performance.now() - last.startedAt, 0, fill);
-      last.startedAt = 0;
+    if (!rest) {
+      steps.stop();
+      return;
     }
-    if (!rest) return;
     // The next step waits for the frame of this one to be painted.
     return afterNextPaint(() => {
-      last.startedAt = performance.now();
-      setShown((count) => count + last.size);
+      const size = steps.begin(0);
+      setShown((count) => count + size);
     });
-  }, [shown, rest]);
+  }, [shown, rest, steps]);
 
   useEffect(() => {
     if (!rest) return;

@@ -6,6 +6,7 @@ import { newUserMessage, type Message } from "../records";
 import { useChatStore } from "../store/useChatStore";
 import { fakePlatform } from "../testing/renderMarkdown";
 import { MessageList, type MessageListProps } from "./MessageList";
+import { threadFillDefaults } from "./threadFill";
 
 function reply(id: string, text: string): Message {
   return { ...newUserMessage([{ type: "text", text }], "c1", null), id, role: "assistant", model: null };
@@ -222,6 +223,31 @@ describe("MessageList, a long thread", { timeout: 30_000 }, () => {
     expect(counts.at(-1)).toBe(200);
     expect(shownIds()).toEqual(messages.map((message) => `msg-${message.id}`));
     expect(log.getAttribute("aria-busy")).toBeNull();
+  });
+
+  it("sizes each step from what it cost until its frame was painted, not only from rendering it", () => {
+    // Every frame comes 160 ms after it was asked for: the page's style, layout and paint of the step, four times
+    // what a step should cost.
+    const frame = vi
+      .spyOn(window, "requestAnimationFrame")
+      .mockImplementation((paint) => window.setTimeout(() => paint(performance.now()), 160));
+    useChatStore.getState().setThread("c1", thread(400));
+    renderList();
+    const counts = [shownIds().length];
+    for (let i = 0; i < 3; i++) {
+      act(() => {
+        vi.advanceTimersByTime(161);
+      });
+      counts.push(shownIds().length);
+    }
+    frame.mockRestore();
+    // 60 first, the first step 60 more; it took a frame of a little over 160 ms, so the next one is about a quarter
+    // of it, and the one after that the fewest.
+    const [first = 0, second = 0, third = 0, fourth = 0] = counts;
+    expect([first, second]).toEqual([60, 120]);
+    expect(third - second).toBeGreaterThanOrEqual(threadFillDefaults.minStep);
+    expect(third - second).toBeLessThanOrEqual(15);
+    expect(fourth - third).toBe(threadFillDefaults.minStep);
   });
 
   it("mounts every message at once before printing", () => {

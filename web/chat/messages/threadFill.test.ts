@@ -1,5 +1,5 @@
-import { describe, expect, it } from "vitest";
-import { firstShown, nextStep, threadFillDefaults } from "./threadFill";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { FillSteps, firstShown, nextStep, threadFillDefaults } from "./threadFill";
 
 describe("threadFill", () => {
   it.each<[number, number]>([
@@ -18,9 +18,34 @@ describe("threadFill", () => {
     ["never below the fewest", 20, 400, 160, threadFillDefaults.minStep],
     ["never above the most", 300, 1, 1000, threadFillDefaults.maxStep],
     ["a step that took no time doubles", 60, 0, 1000, 120],
-    // However slow, 10,000 messages take at most 20 steps: each one costs a paint of the whole thread.
-    ["a long thread in at most 20 steps, however slow", 100, 4000, 10_000, 500],
+    // However slow, 10,000 messages take at most 100 steps: each one costs a walk over the blocks shown.
+    ["a long thread in at most 100 steps, however slow", 50, 4000, 10_000, 100],
   ])("the next step: %s", (_name, size, tookMs, count, next) => {
     expect(nextStep(size, tookMs, count)).toBe(next);
+  });
+});
+
+describe("FillSteps", () => {
+  beforeEach(() => {
+    vi.useFakeTimers({ toFake: ["performance"] });
+    vi.advanceTimersByTime(1000);
+  });
+  afterEach(() => vi.useRealTimers());
+
+  it("sizes a step from the time since the last one began, and not across a stop", () => {
+    const steps = new FillSteps(60);
+    expect(steps.begin(1_000)).toBe(60);
+    vi.advanceTimersByTime(160);
+    // Four times what a step should cost: a quarter of it.
+    expect(steps.begin(1_000)).toBe(15);
+    vi.advanceTimersByTime(20);
+    expect(steps.begin(1_000)).toBe(30);
+    vi.advanceTimersByTime(160);
+    // Never below the fewest of a long thread.
+    expect(steps.begin(10_000)).toBe(100);
+    steps.stop();
+    vi.advanceTimersByTime(5_000);
+    // The wait before it says nothing of what the last step cost: it takes the same size again.
+    expect(steps.begin(10_000)).toBe(100);
   });
 });

@@ -13,8 +13,8 @@ export type ThreadFillOptions = {
   minStep: number;
   maxStep: number;
   /**
-   * The most steps a thread takes: each step costs the page a paint of everything below what it mounts, whatever its
-   * size, so a long thread takes bigger steps rather than more of them.
+   * The most steps a thread takes: each step costs the page a walk over the blocks shown already, whatever its size,
+   * so a very long thread takes bigger steps rather than ever more of them.
    */
   maxSteps: number;
 };
@@ -25,7 +25,7 @@ export const threadFillDefaults: ThreadFillOptions = {
   stepMs: 40,
   minStep: 10,
   maxStep: 400,
-  maxSteps: 20,
+  maxSteps: 100,
 };
 
 /** Where the shown part of a thread of `count` messages begins in its first frame. */
@@ -44,4 +44,33 @@ export function nextStep(
   const scaled = tookMs > 0 ? Math.floor((size * options.stepMs) / tookMs) : options.maxStep;
   // At most double from one step to the next: one cheap step says little of the messages above it.
   return Math.max(fewest, Math.min(options.maxStep, size * 2, scaled));
+}
+
+/**
+ * The steps of a fill, each sized from what the one before cost until the frame that showed it was painted:
+ * rendering it is the smaller part, the page's style, layout and paint of what it mounted the larger.
+ */
+export class FillSteps {
+  #size: number;
+  #startedAt = 0;
+
+  constructor(
+    first: number,
+    private readonly options: ThreadFillOptions = threadFillDefaults,
+  ) {
+    this.#size = first;
+  }
+
+  /** A step begins, once the frame of the last one is painted: answers how many it takes of `count` in all. */
+  begin(count: number): number {
+    const now = performance.now();
+    if (this.#startedAt > 0) this.#size = nextStep(this.#size, now - this.#startedAt, count, this.options);
+    this.#startedAt = now;
+    return this.#size;
+  }
+
+  /** The fill has ended or waits: the next step is not measured from this one. */
+  stop(): void {
+    this.#startedAt = 0;
+  }
 }

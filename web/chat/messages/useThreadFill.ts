@@ -1,6 +1,6 @@
 import { useCallback, useLayoutEffect, useRef, useState, type RefObject } from "react";
 import { afterNextPaint } from "./afterNextPaint";
-import { firstShown, nextStep, threadFillDefaults } from "./threadFill";
+import { FillSteps, firstShown, threadFillDefaults } from "./threadFill";
 
 type Fill = { key: string | null; from: number };
 
@@ -28,7 +28,9 @@ export function useThreadFill(
     setFill(current);
   }
   const from = Math.min(current.from, count);
-  const step = useRef({ size: threadFillDefaults.first, startedAt: 0, heightBefore: 0 });
+  const [steps] = useState(() => new FillSteps(threadFillDefaults.first));
+  // The height of the thread before the step being committed, which is kept in view once.
+  const mounting = useRef<number | null>(null);
   const following = useRef(followingEnd);
   useLayoutEffect(() => {
     following.current = followingEnd;
@@ -36,22 +38,20 @@ export function useThreadFill(
 
   useLayoutEffect(() => {
     const element = scroller.current;
-    const last = step.current;
-    if (last.startedAt > 0) {
-      if (element !== null && !following.current) keepView(element, last.heightBefore);
-      last.size = nextStep(last.size, performance.now() - last.startedAt, count);
-      last.startedAt = 0;
+    const heightBefore = mounting.current;
+    mounting.current = null;
+    if (heightBefore !== null && element !== null && !following.current) keepView(element, heightBefore);
+    if (from === 0) {
+      steps.stop();
+      return;
     }
-    if (from === 0) return;
     // The next step waits for the frame of this one to be painted.
     return afterNextPaint(() => {
-      last.heightBefore = scroller.current?.scrollHeight ?? 0;
-      last.startedAt = performance.now();
-      setFill((shown) =>
-        shown.key === key ? { key, from: Math.max(0, Math.min(shown.from, from) - last.size) } : shown,
-      );
+      const size = steps.begin(count);
+      mounting.current = scroller.current?.scrollHeight ?? 0;
+      setFill((shown) => (shown.key === key ? { key, from: Math.max(0, Math.min(shown.from, from) - size) } : shown));
     });
-  }, [from, key, scroller, count]);
+  }, [from, key, scroller, count, steps]);
 
   const fillAll = useCallback(() => setFill((shown) => (shown.key === key ? { key, from: 0 } : shown)), [key]);
   return { from, fillAll };
