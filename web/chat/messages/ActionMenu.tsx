@@ -23,7 +23,8 @@ export function ActionMenu({ className, icon, label, title, menuLabel, items }: 
   const trigger = useRef<HTMLButtonElement>(null);
   const menuId = useId();
   return (
-    <div className={className}>
+    // The menu's anchor only while it is open: a positioned box is a paint layer of its own, two per reply.
+    <div className={open ? `${className} vn-menu-anchor` : className}>
       <button
         ref={trigger}
         type="button"

@@ -51,7 +51,7 @@ export function FeedbackButtons({ messageId, onFeedback }: FeedbackButtonsProps)
       {toggle("up", "Boa resposta")}
       {toggle("down", "Má resposta")}
       <ActionMenu
-        className="relative"
+        className="vn-resp-more"
         icon="vn-i-more"
         label="Mais ações"
         title="Mais"
