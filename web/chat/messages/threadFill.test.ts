@@ -18,8 +18,8 @@ describe("threadFill", () => {
     ["never below the fewest", 20, 400, 160, threadFillDefaults.minStep],
     ["never above the most", 300, 1, 1000, threadFillDefaults.maxStep],
     ["a step that took no time doubles", 60, 0, 1000, 120],
-    // However slow, 10,000 messages take at most 100 steps: each one costs a walk over the blocks shown.
-    ["a long thread in at most 100 steps, however slow", 50, 4000, 10_000, 100],
+    // However slow, 10,000 messages take at most 150 steps: each one costs a walk over the blocks shown.
+    ["a long thread in at most 150 steps, however slow", 50, 4000, 10_000, 67],
   ])("the next step: %s", (_name, size, tookMs, count, next) => {
     expect(nextStep(size, tookMs, count)).toBe(next);
   });
@@ -42,10 +42,10 @@ describe("FillSteps", () => {
     expect(steps.begin(1_000)).toBe(30);
     vi.advanceTimersByTime(160);
     // Never below the fewest of a long thread.
-    expect(steps.begin(10_000)).toBe(100);
+    expect(steps.begin(10_000)).toBe(67);
     steps.stop();
     vi.advanceTimersByTime(5_000);
     // The wait before it says nothing of what the last step cost: it takes the same size again.
-    expect(steps.begin(10_000)).toBe(100);
+    expect(steps.begin(10_000)).toBe(67);
   });
 });

@@ -25,7 +25,7 @@ export const threadFillDefaults: ThreadFillOptions = {
   stepMs: 40,
   minStep: 10,
   maxStep: 400,
-  maxSteps: 100,
+  maxSteps: 150,
 };
 
 /** Where the shown part of a thread of `count` messages begins in its first frame. */
