@@ -1,6 +1,6 @@
 import type { KatexOptions } from "katex";
 import { BoundedCache } from "./boundedCache";
-import { detached } from "./detached";
+import { compactMarkup } from "./compactMarkup";
 import type { Katex } from "./katexLibrary";
 
 const typeset = new BoundedCache<string | null>(500);
@@ -44,8 +44,8 @@ export function typesetMath(library: Katex, tex: string, bloco: boolean): string
   if (tex.length > maxTypesetChars) return null;
   return typeset.getOrCompute(keyOf(tex, bloco), () => {
     try {
-      // KaTeX joins its markup from many small pieces; the cache keeps it flat, not as a tree of them.
-      return detached(library.renderToString(tex, options(bloco)));
+      // KaTeX joins its markup from many small pieces; the cache keeps it flat, not as a tree of them, and narrow.
+      return compactMarkup(library.renderToString(tex, options(bloco)));
     } catch {
       return null;
     }
