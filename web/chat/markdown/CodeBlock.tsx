@@ -1,14 +1,13 @@
 import { memo } from "react";
-import { useCopyText } from "../useCopyText";
+import { useOptionalPlatform } from "../../foundation";
+import { codeCopyHandler, copyIconClass } from "./codeCopy";
 import { HighlightedCode } from "./HighlightedCode";
 
 export type CodeBlockProps = { lang: string; code: string };
 
 /** A fenced block: its language, a copy button, and the highlighted code. */
 export const CodeBlock = memo(function CodeBlock({ lang, code }: CodeBlockProps) {
-  const { copied, copy: copyText } = useCopyText();
-  const copy = () => copyText(code);
-
+  const onCopy = codeCopyHandler(useOptionalPlatform());
   return (
     <div className="vn-codeblock">
       <div className="vn-codeblock-head">
@@ -18,13 +17,10 @@ export const CodeBlock = memo(function CodeBlock({ lang, code }: CodeBlockProps)
           className="vn-codeblock-copy"
           aria-label="Copiar código"
           title="Copiar código"
-          onClick={copy}
+          onClick={onCopy}
         >
           {/* A mask in the text colour, not an SVG tree: a long thread holds hundreds of these buttons. */}
-          <span
-            className={copied ? "lucide lucide-check vn-i vn-i-check" : "lucide lucide-copy vn-i vn-i-copy"}
-            aria-hidden="true"
-          />
+          <span className={copyIconClass} aria-hidden="true" />
         </button>
       </div>
       <pre className="vn-codeblock-pre">

@@ -178,6 +178,20 @@ describe("code blocks", () => {
     expect(button.querySelector(".lucide-copy")).not.toBeNull();
   });
 
+  it("copies the code of the block whose button was pressed, highlighted or not, and marks each pressed button", async () => {
+    const code = 'if (a < b && c) {\n  s = "<b>ação</b>\u200b";\n}';
+    const { root, platform } = renderMarkdown("```ts\n" + code + "\n```\n\n```\nls -la\n```");
+    await waitFor(() => expect(root.querySelector(".hljs-keyword")).not.toBeNull());
+    const [highlighted, plain] = [...root.querySelectorAll<HTMLButtonElement>(".vn-codeblock-copy")];
+    await act(async () => fireEvent.click(highlighted!));
+    expect(platform.copyText).toHaveBeenLastCalledWith(code);
+    await act(async () => fireEvent.click(plain!));
+    expect(platform.copyText).toHaveBeenLastCalledWith("ls -la");
+    expect(highlighted!.querySelector(".lucide-check")).not.toBeNull();
+    expect(plain!.querySelector(".lucide-check")).not.toBeNull();
+    expect(root.querySelectorAll(".lucide-copy")).toHaveLength(0);
+  });
+
   it("highlights a known language once highlight.js has loaded, as elements", async () => {
     const { root } = renderMarkdown('```TypeScript\nconst a = "<b>";\n```');
     const code = root.querySelector(".vn-codeblock-pre code")!;
