@@ -1,15 +1,15 @@
-import { memo } from "react";
+import { memo, type MouseEventHandler } from "react";
 import { useOptionalPlatform } from "../../foundation";
 import { codeCopyHandler, copyIconClass } from "./codeCopy";
 import { HighlightedCode } from "./HighlightedCode";
 
-export type CodeBlockProps = { lang: string; code: string };
-
-/** A fenced block: its language, a copy button, and the highlighted code. */
-export const CodeBlock = memo(function CodeBlock({ lang, code }: CodeBlockProps) {
-  const onCopy = codeCopyHandler(useOptionalPlatform());
+/**
+ * A fenced block: its language, a copy button, and the highlighted code. Elements of its block, not a component of
+ * its own: `onCopy` is the one handler of every code block (see `codeCopyHandler`).
+ */
+export function codeBlock(lang: string, code: string, onCopy: MouseEventHandler<HTMLButtonElement>, key?: number) {
   return (
-    <div className="vn-codeblock">
+    <div key={key} className="vn-codeblock">
       <div className="vn-codeblock-head">
         <span className="vn-codeblock-lang">{lang || "texto"}</span>
         <button
@@ -28,4 +28,11 @@ export const CodeBlock = memo(function CodeBlock({ lang, code }: CodeBlockProps)
       </pre>
     </div>
   );
+}
+
+export type CodeBlockProps = { lang: string; code: string };
+
+/** A fenced block on its own, outside a Markdown text. */
+export const CodeBlock = memo(function CodeBlock({ lang, code }: CodeBlockProps) {
+  return codeBlock(lang, code, codeCopyHandler(useOptionalPlatform()));
 });
