@@ -9,8 +9,25 @@ import { TypesetContext } from "./typesetContext";
 import { TypesetTurnsContext } from "./typesetTurns";
 import { useTypesetTurn } from "./useTypesetTurn";
 
-/** Each block's highlighted markup, or null where it could not be highlighted. */
-const highlighted = new BoundedCache<string | null>(200);
+/**
+ * Each block's highlighted markup, or null where it could not be highlighted, under the code itself: a key joined
+ * from the language and the code would be one more copy of every block's code.
+ */
+const highlighted = new BoundedCache<{ language: string; markup: string | null }>(200);
+
+/** The cached markup of the code in that language, or undefined when it was not highlighted yet. */
+function cachedMarkup(code: string, language: string): string | null | undefined {
+  const entry = highlighted.get(code);
+  return entry?.language === language ? entry.markup : undefined;
+}
+
+function highlight(library: { realcarHtml: RealcarHtml }, code: string, language: string): string | null {
+  const cached = cachedMarkup(code, language);
+  if (cached !== undefined) return cached;
+  const markup = markupOf(library.realcarHtml, code, language);
+  highlighted.set(code, { language, markup });
+  return markup;
+}
 
 export type HighlightedCodeProps = { code: string; lang: string };
 
@@ -41,15 +58,10 @@ export const HighlightedCode = memo(function HighlightedCode({ code, lang }: Hig
   const word = language ?? (fenceWord(lang) || undefined);
   if (language === null) return codeElement(word, code, null);
   const library = highlightLibrary.current();
-  const key = `${language}\u0000${code}`;
   if (library !== null) {
-    if (highlighted.has(key) || (near && turns === null)) {
-      return codeElement(
-        word,
-        code,
-        highlighted.getOrCompute(key, () => markupOf(library.realcarHtml, code, language)),
-      );
-    }
+    const cached = cachedMarkup(code, language);
+    if (cached !== undefined) return codeElement(word, code, cached);
+    if (near && turns === null) return codeElement(word, code, highlight(library, code, language));
     // Far from the view it stays plain; the view nearing renders it again.
     if (!near) return codeElement(word, code, null);
   }
@@ -59,15 +71,10 @@ export const HighlightedCode = memo(function HighlightedCode({ code, lang }: Hig
 function WaitingCode({ code, language, word }: { code: string; language: string; word: string | undefined }) {
   const library = useLazyLibrary(highlightLibrary, true);
   const near = useContext(TypesetContext);
-  const key = `${language}\u0000${code}`;
   // Highlighting waits for the block's turn; what was highlighted once is shown at once.
-  const turn = useTypesetTurn(near && library !== null && !highlighted.has(key));
+  const turn = useTypesetTurn(near && library !== null && cachedMarkup(code, language) === undefined);
   let markup: string | null = null;
-  if (library !== null) {
-    markup =
-      near && turn
-        ? highlighted.getOrCompute(key, () => markupOf(library.realcarHtml, code, language))
-        : (highlighted.get(key) ?? null);
-  }
+  if (library !== null)
+    markup = near && turn ? highlight(library, code, language) : (cachedMarkup(code, language) ?? null);
   return codeElement(word, code, markup);
 }
