@@ -1,4 +1,4 @@
-import { memo, useMemo, useState } from "react";
+import { memo, useMemo, useState, type ReactNode } from "react";
 import { useOptionalPlatform } from "../../foundation";
 import { BlockSplitter } from "./blocks";
 import { codeCopyHandler } from "./codeCopy";
@@ -21,18 +21,24 @@ export const MarkdownView = memo(function MarkdownView({ text, streaming = false
   const blocks = useMemo(() => splitter.split(answer, streaming), [splitter, answer, streaming]);
   const onCopy = codeCopyHandler(useOptionalPlatform());
   const thinking = !closed && streaming;
-  return (
-    <>
-      {reasoning !== null && (
-        <details className="vn-think" open={thinking}>
-          <summary className="vn-think-summary">{thinking ? "A raciocinar…" : "Raciocínio"}</summary>
-          <div className="vn-think-body">{reasoning}</div>
-        </details>
-      )}
-      {grows
-        ? blocks.map((block, index) => <MarkdownBlock key={index} {...block} onCopy={onCopy} />)
-        : blocks.map((block, index) => BlockView({ ...block, onCopy }, index))}
-      {reasoning !== null && !closed && !streaming && <p className="vn-sem-resposta">{missingAnswerText}</p>}
-    </>
-  );
+  // One flat list: the blocks as an array inside a fragment would be a fragment fiber of their own.
+  const shown: ReactNode[] = grows
+    ? blocks.map((block, index) => <MarkdownBlock key={index} {...block} onCopy={onCopy} />)
+    : blocks.map((block, index) => BlockView({ ...block, onCopy }, index));
+  if (reasoning !== null) {
+    shown.unshift(
+      <details key="raciocinio" className="vn-think" open={thinking}>
+        <summary className="vn-think-summary">{thinking ? "A raciocinar…" : "Raciocínio"}</summary>
+        <div className="vn-think-body">{reasoning}</div>
+      </details>,
+    );
+    if (!closed && !streaming) {
+      shown.push(
+        <p key="sem-resposta" className="vn-sem-resposta">
+          {missingAnswerText}
+        </p>,
+      );
+    }
+  }
+  return shown;
 });
