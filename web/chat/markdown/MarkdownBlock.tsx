@@ -112,7 +112,7 @@ function renderTable(source: string, key: number | undefined) {
 export type BlockProps = Block & { onCopy: MouseEventHandler<HTMLButtonElement> };
 
 /** One block's elements; `key` is given where they stand in a list of blocks. */
-export function BlockView({ kind, source, mat, onCopy }: BlockProps, key?: number): ReactNode {
+export function blockView({ kind, source, mat, onCopy }: BlockProps, key?: number): ReactNode {
   switch (kind) {
     case "math":
       return <MathView key={key} tex={mathBlockFormula(source)} bloco aEscrever={mat === "aberta"} />;
@@ -160,5 +160,5 @@ export function BlockView({ kind, source, mat, onCopy }: BlockProps, key?: numbe
  * the default shallow comparison serves and React keeps one fiber per block, not two as with a comparison function.
  */
 export const MarkdownBlock = memo(function MarkdownBlock(props: BlockProps) {
-  return BlockView(props);
+  return blockView(props);
 });

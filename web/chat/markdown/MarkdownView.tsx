@@ -2,7 +2,7 @@ import { memo, useMemo, useState, type ReactNode } from "react";
 import { useOptionalPlatform } from "../../foundation";
 import { BlockSplitter } from "./blocks";
 import { codeCopyHandler } from "./codeCopy";
-import { BlockView, MarkdownBlock } from "./MarkdownBlock";
+import { blockView, MarkdownBlock } from "./MarkdownBlock";
 import { splitReasoning } from "./reasoningSection";
 
 export const missingAnswerText =
@@ -24,7 +24,7 @@ export const MarkdownView = memo(function MarkdownView({ text, streaming = false
   // One flat list: the blocks as an array inside a fragment would be a fragment fiber of their own.
   const shown: ReactNode[] = grows
     ? blocks.map((block, index) => <MarkdownBlock key={index} {...block} onCopy={onCopy} />)
-    : blocks.map((block, index) => BlockView({ ...block, onCopy }, index));
+    : blocks.map((block, index) => blockView({ ...block, onCopy }, index));
   if (reasoning !== null) {
     shown.unshift(
       <details key="raciocinio" className="vn-think" open={thinking}>
