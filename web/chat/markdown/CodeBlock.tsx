@@ -1,16 +1,15 @@
-import { memo } from "react";
-import { useCopyText } from "../useCopyText";
+import { memo, type MouseEventHandler } from "react";
+import { useOptionalPlatform } from "../../foundation";
+import { codeCopyHandler, copyIconClass } from "./codeCopy";
 import { HighlightedCode } from "./HighlightedCode";
 
-export type CodeBlockProps = { lang: string; code: string };
-
-/** A fenced block: its language, a copy button, and the highlighted code. */
-export const CodeBlock = memo(function CodeBlock({ lang, code }: CodeBlockProps) {
-  const { copied, copy: copyText } = useCopyText();
-  const copy = () => copyText(code);
-
+/**
+ * A fenced block: its language, a copy button, and the highlighted code. Elements of its block, not a component of
+ * its own: `onCopy` is the one handler of every code block (see `codeCopyHandler`).
+ */
+export function codeBlock(lang: string, code: string, onCopy: MouseEventHandler<HTMLButtonElement>, key?: number) {
   return (
-    <div className="vn-codeblock">
+    <div key={key} className="vn-codeblock">
       <div className="vn-codeblock-head">
         <span className="vn-codeblock-lang">{lang || "texto"}</span>
         <button
@@ -18,13 +17,10 @@ export const CodeBlock = memo(function CodeBlock({ lang, code }: CodeBlockProps)
           className="vn-codeblock-copy"
           aria-label="Copiar código"
           title="Copiar código"
-          onClick={copy}
+          onClick={onCopy}
         >
           {/* A mask in the text colour, not an SVG tree: a long thread holds hundreds of these buttons. */}
-          <span
-            className={copied ? "lucide lucide-check vn-i vn-i-check" : "lucide lucide-copy vn-i vn-i-copy"}
-            aria-hidden="true"
-          />
+          <span className={copyIconClass} aria-hidden="true" />
         </button>
       </div>
       <pre className="vn-codeblock-pre">
@@ -32,4 +28,11 @@ export const CodeBlock = memo(function CodeBlock({ lang, code }: CodeBlockProps)
       </pre>
     </div>
   );
+}
+
+export type CodeBlockProps = { lang: string; code: string };
+
+/** A fenced block on its own, outside a Markdown text. */
+export const CodeBlock = memo(function CodeBlock({ lang, code }: CodeBlockProps) {
+  return codeBlock(lang, code, codeCopyHandler(useOptionalPlatform()));
 });

@@ -1,36 +1,80 @@
 import { memo, useContext } from "react";
 import { BoundedCache } from "./boundedCache";
 import { fenceWord, highlightLanguage } from "./codeLanguages";
-import { highlightLibrary } from "./highlightLibrary";
-import { parseHighlightHtml, renderHighlight, type HighlightNode } from "./highlightTree";
+import { compactMarkup } from "./compactMarkup";
+import { highlightLibrary, type RealcarHtml } from "./highlightLibrary";
+import { highlightMarkup, parseHighlightHtml } from "./highlightTree";
 import { useLazyLibrary } from "./lazyLibrary";
 import { TypesetContext } from "./typesetContext";
+import { TypesetTurnsContext } from "./typesetTurns";
 import { useTypesetTurn } from "./useTypesetTurn";
 
-const highlighted = new BoundedCache<HighlightNode[] | null>(200);
+/**
+ * Each block's highlighted markup, or null where it could not be highlighted, under the code itself: a key joined
+ * from the language and the code would be one more copy of every block's code.
+ */
+const highlighted = new BoundedCache<{ language: string; markup: string | null }>(200);
+
+/** The cached markup of the code in that language, or undefined when it was not highlighted yet. */
+function cachedMarkup(code: string, language: string): string | null | undefined {
+  const entry = highlighted.get(code);
+  return entry?.language === language ? entry.markup : undefined;
+}
+
+function highlight(library: { realcarHtml: RealcarHtml }, code: string, language: string): string | null {
+  const cached = cachedMarkup(code, language);
+  if (cached !== undefined) return cached;
+  const markup = markupOf(library.realcarHtml, code, language);
+  highlighted.set(code, { language, markup });
+  return markup;
+}
 
 export type HighlightedCodeProps = { code: string; lang: string };
 
+function markupOf(realcarHtml: RealcarHtml, code: string, language: string): string | null {
+  const html = realcarHtml(code, language);
+  const markup = html === null ? null : highlightMarkup(parseHighlightHtml(html));
+  return markup === null ? null : compactMarkup(markup);
+}
+
+/**
+ * The code element: the code as text, or its highlighted markup, one element however many spans it holds (a long
+ * reply has thousands of them).
+ */
+function codeElement(word: string | undefined, code: string, markup: string | null) {
+  if (markup === null) return <code data-linguagem={word}>{code}</code>;
+  return <code data-linguagem={word} dangerouslySetInnerHTML={{ __html: markup }} />;
+}
+
 /**
  * The code element of a fenced block, highlighted once highlight.js is loaded and knows the language; in a message
- * far from the view, once it nears it.
+ * far from the view, once it nears it. A block keeps no state of its own but while it waits for the library or for
+ * its turn to be highlighted.
  */
 export const HighlightedCode = memo(function HighlightedCode({ code, lang }: HighlightedCodeProps) {
   const language = highlightLanguage(lang);
-  const library = useLazyLibrary(highlightLibrary, language !== null);
   const near = useContext(TypesetContext);
-  const key = `${language ?? ""}\u0000${code}`;
-  // Highlighting waits for the block's turn; what was highlighted once is shown at once.
-  const turn = useTypesetTurn(near && language !== null && library !== null && !highlighted.has(key));
-  let tree: HighlightNode[] | null = null;
-  if (language !== null && library !== null) {
-    tree =
-      near && turn
-        ? highlighted.getOrCompute(key, () => {
-            const html = library.realcarHtml(code, language);
-            return html === null ? null : parseHighlightHtml(html);
-          })
-        : (highlighted.get(key) ?? null);
+  const turns = useContext(TypesetTurnsContext);
+  const word = language ?? (fenceWord(lang) || undefined);
+  if (language === null) return codeElement(word, code, null);
+  const library = highlightLibrary.current();
+  if (library !== null) {
+    const cached = cachedMarkup(code, language);
+    if (cached !== undefined) return codeElement(word, code, cached);
+    if (near && turns === null) return codeElement(word, code, highlight(library, code, language));
+    // Far from the view it stays plain; the view nearing renders it again.
+    if (!near) return codeElement(word, code, null);
   }
-  return <code data-linguagem={language ?? (fenceWord(lang) || undefined)}>{tree ? renderHighlight(tree) : code}</code>;
+  return <WaitingCode code={code} language={language} word={word} />;
 });
+
+function WaitingCode({ code, language, word }: { code: string; language: string; word: string | undefined }) {
+  const library = useLazyLibrary(highlightLibrary, true);
+  const near = useContext(TypesetContext);
+  // Highlighting waits for the block's turn; what was highlighted once is shown at once.
+  const turn = useTypesetTurn(near && library !== null && cachedMarkup(code, language) === undefined);
+  let markup: string | null = null;
+  if (library !== null)
+    markup = near && turn ? highlight(library, code, language) : (cachedMarkup(code, language) ?? null);
+  return codeElement(word, code, markup);
+}

@@ -1,6 +1,6 @@
-import { memo, type ReactNode } from "react";
+import { Fragment, memo, type MouseEventHandler, type ReactNode } from "react";
 import { fenceParts, headingParts, mathBlockFormula, quoteLines, type Block } from "./blocks";
-import { CodeBlock } from "./CodeBlock";
+import { codeBlock } from "./CodeBlock";
 import { parseListTree, taskOf, type ListNode } from "./listTree";
 import { longParagraphChars } from "./longLine";
 import { LongParagraph } from "./LongParagraph";
@@ -24,27 +24,31 @@ function withBreaks(lines: readonly string[]): ReactNode {
   );
 }
 
-function renderList(node: ListNode, key: number): ReactNode {
+/**
+ * An item's text and its sublists as one flat list of children: nested arrays would each become a fragment fiber.
+ * The sublists' keys differ from the inline nodes' numbers.
+ */
+function itemChildren(inline: ReactNode[], sublists: readonly ListNode[]): ReactNode[] {
+  for (const [index, sublist] of sublists.entries()) inline.push(renderList(sublist, `l${index}`));
+  return inline;
+}
+
+function renderList(node: ListNode, key: number | string): ReactNode {
   const items = node.items.map((item, index) => {
     const text = item.text.join(" ");
     const task = taskOf(text);
-    const children = item.children.map(renderList);
     if (task) {
       return (
         <li key={index} className="vn-task" data-feito={task.done ? "true" : undefined}>
-          <span className="vn-task-box" aria-hidden="true" />
-          {inlineOf(task.rest)}
-          {children}
+          {itemChildren(
+            [<span key="caixa" className="vn-task-box" aria-hidden="true" />, ...renderInline(task.rest)],
+            item.children,
+          )}
         </li>
       );
     }
-    if (children.length === 0) return <li key={index}>{inlineOf(text)}</li>;
-    return (
-      <li key={index}>
-        {renderInline(text)}
-        {children}
-      </li>
-    );
+    if (item.children.length === 0) return <li key={index}>{inlineOf(text)}</li>;
+    return <li key={index}>{itemChildren(renderInline(text), item.children)}</li>;
   });
   return node.ordered ? (
     <ol key={key} className="vn-list vn-list-ol" start={node.start}>
@@ -57,13 +61,20 @@ function renderList(node: ListNode, key: number): ReactNode {
   );
 }
 
-const textAlign = (align: Alignment | undefined) => (align ? { textAlign: align } : undefined);
+// Shared by every cell: a long thread has thousands.
+const alignStyles = {
+  left: { textAlign: "left" },
+  center: { textAlign: "center" },
+  right: { textAlign: "right" },
+} as const;
+const textAlign = (align: Alignment | undefined) => (align ? alignStyles[align] : undefined);
 
-function TableBlock({ source }: { source: string }) {
+function renderTable(source: string, key: number | undefined) {
   const table = parseTable(source);
   const labels = table.header?.map(plainCellText) ?? [];
   return (
     <div
+      key={key}
       className="vn-table-wrap"
       tabIndex={0}
       role="region"
@@ -98,30 +109,49 @@ function TableBlock({ source }: { source: string }) {
   );
 }
 
-function BlockView(block: Block): ReactNode {
-  switch (block.kind) {
+export type BlockProps = Block & { onCopy: MouseEventHandler<HTMLButtonElement> };
+
+/** One block's elements; `key` is given where they stand in a list of blocks. */
+export function blockView({ kind, source, mat, onCopy }: BlockProps, key?: number): ReactNode {
+  switch (kind) {
     case "math":
-      return <MathView tex={mathBlockFormula(block.source)} bloco aEscrever={block.mat === "aberta"} />;
+      return <MathView key={key} tex={mathBlockFormula(source)} bloco aEscrever={mat === "aberta"} />;
     case "fence": {
-      const { lang, code } = fenceParts(block.source);
-      return <CodeBlock lang={lang} code={code} />;
+      const { lang, code } = fenceParts(source);
+      return codeBlock(lang, code, onCopy, key);
     }
     case "heading": {
-      const { level, text } = headingParts(block.source);
+      const { level, text } = headingParts(source);
       const Heading = `h${Math.min(6, level + 2)}` as "h3" | "h4" | "h5" | "h6";
-      return <Heading className="vn-heading">{inlineOf(text)}</Heading>;
+      return (
+        <Heading key={key} className="vn-heading">
+          {inlineOf(text)}
+        </Heading>
+      );
     }
     case "rule":
-      return <hr className="vn-hr" />;
-    case "list":
-      return <>{parseListTree(block.source.split("\n")).map(renderList)}</>;
+      return <hr key={key} className="vn-hr" />;
+    case "list": {
+      const [first, ...more] = parseListTree(source.split("\n"));
+      if (first === undefined) return null;
+      if (more.length === 0) return renderList(first, key ?? 0);
+      return <Fragment key={key}>{[first, ...more].map(renderList)}</Fragment>;
+    }
     case "quote":
-      return <blockquote className="vn-quote">{withBreaks(quoteLines(block.source))}</blockquote>;
+      return (
+        <blockquote key={key} className="vn-quote">
+          {withBreaks(quoteLines(source))}
+        </blockquote>
+      );
     case "table":
-      return <TableBlock source={block.source} />;
+      return renderTable(source, key);
     case "paragraph":
-      if (block.source.length > longParagraphChars) return <LongParagraph source={block.source} />;
-      return <p className="vn-paragraph">{withBreaks(block.source.split("\n"))}</p>;
+      if (source.length > longParagraphChars) return <LongParagraph key={key} source={source} />;
+      return (
+        <p key={key} className="vn-paragraph">
+          {withBreaks(source.split("\n"))}
+        </p>
+      );
   }
 }
 
@@ -129,4 +159,6 @@ function BlockView(block: Block): ReactNode {
  * One block, rendered again only when its source or its math state changes. The block's fields are its props, so
  * the default shallow comparison serves and React keeps one fiber per block, not two as with a comparison function.
  */
-export const MarkdownBlock = memo(BlockView);
+export const MarkdownBlock = memo(function MarkdownBlock(props: BlockProps) {
+  return blockView(props);
+});

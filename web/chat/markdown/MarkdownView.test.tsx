@@ -3,6 +3,9 @@ import { describe, expect, it, vi } from "vitest";
 import { fakePlatform, renderMarkdown } from "../testing/renderMarkdown";
 import { maxListDepth } from "./listTree";
 import { MarkdownView, missingAnswerText } from "./MarkdownView";
+import { highlightLibrary } from "./highlightLibrary";
+import { katexLibrary } from "./katexLibrary";
+import { TypesetContext } from "./typesetContext";
 import { TypesetTurnsContext, type TypesetTurns } from "./typesetTurns";
 
 const link = (href: string, label: string) =>
@@ -178,6 +181,20 @@ describe("code blocks", () => {
     expect(button.querySelector(".lucide-copy")).not.toBeNull();
   });
 
+  it("copies the code of the block whose button was pressed, highlighted or not, and marks each pressed button", async () => {
+    const code = 'if (a < b && c) {\n  s = "<b>ação</b>\u200b";\n}';
+    const { root, platform } = renderMarkdown("```ts\n" + code + "\n```\n\n```\nls -la\n```");
+    await waitFor(() => expect(root.querySelector(".hljs-keyword")).not.toBeNull());
+    const [highlighted, plain] = [...root.querySelectorAll<HTMLButtonElement>(".vn-codeblock-copy")];
+    await act(async () => fireEvent.click(highlighted!));
+    expect(platform.copyText).toHaveBeenLastCalledWith(code);
+    await act(async () => fireEvent.click(plain!));
+    expect(platform.copyText).toHaveBeenLastCalledWith("ls -la");
+    expect(highlighted!.querySelector(".lucide-check")).not.toBeNull();
+    expect(plain!.querySelector(".lucide-check")).not.toBeNull();
+    expect(root.querySelectorAll(".lucide-copy")).toHaveLength(0);
+  });
+
   it("highlights a known language once highlight.js has loaded, as elements", async () => {
     const { root } = renderMarkdown('```TypeScript\nconst a = "<b>";\n```');
     const code = root.querySelector(".vn-codeblock-pre code")!;
@@ -270,6 +287,42 @@ describe("typesetting by turns", () => {
     const again = render(view(manualTurns().turns, text));
     expect(again.getByTestId("md").querySelectorAll(".katex")).toHaveLength(2);
     again.unmount();
+  });
+
+  it.each([
+    ["without turns, at once", false],
+    ["with turns, each at its own", true],
+  ])("a text far from the view stays raw, typesets once it nears it %s, and stays typeset", async (_name, byTurns) => {
+    await Promise.all([katexLibrary.load(), highlightLibrary.load()]);
+    const { turns, grantOne } = manualTurns();
+    // Each case its own formula and code: what was typeset once is cached for every later view.
+    const word = byTurns ? "longe" : "perto";
+    const text = `Seja $q_{${word}}$ e\n\n\`\`\`python\nprint('${word}')\n\`\`\``;
+    const shown = (near: boolean) => (
+      <TypesetContext value={near}>
+        <TypesetTurnsContext value={near && byTurns ? turns : null}>
+          <div data-testid="md">
+            <MarkdownView text={text} />
+          </div>
+        </TypesetTurnsContext>
+      </TypesetContext>
+    );
+    const view = render(shown(false));
+    const root = view.getByTestId("md");
+    const done = () => root.querySelectorAll(".katex").length + root.querySelectorAll(".hljs-string").length;
+    expect(root.querySelector(".vn-math-cru")?.textContent).toBe(`q_{${word}}`);
+    expect(root.querySelector(".vn-codeblock-pre code")?.textContent).toBe(`print('${word}')`);
+    expect(done()).toBe(0);
+    view.rerender(shown(true));
+    if (byTurns) {
+      expect(done()).toBe(0);
+      await waitFor(() => grantOne());
+      grantOne();
+    }
+    expect(done()).toBe(2);
+    view.rerender(shown(false));
+    expect(done()).toBe(2);
+    expect(root.querySelector(".vn-codeblock-pre code")?.textContent).toBe(`print('${word}')`);
   });
 
   it("a piece unmounted before its turn withdraws it", async () => {

@@ -46,6 +46,20 @@ describe("splitBlocks", () => {
       "```py\nx = 1\n```",
     ]);
   });
+
+  it.each([
+    ["LF", "\n", false],
+    ["CRLF", "\r\n", false],
+    ["CR", "\r", false],
+    ["CRLF while streaming", "\r\n", true],
+  ])("a block's source joins its lines with LF whatever the line ends (%s)", (_name, end, streaming) => {
+    const text = ["a", "b", "", "```py", "x = 1", "```", "", "- um", "- dois"].join(end);
+    expect(splitBlocks(text, streaming).map((block) => block.source)).toEqual([
+      "a\nb",
+      "```py\nx = 1\n```",
+      "- um\n- dois",
+    ]);
+  });
 });
 
 describe("block parts", () => {

@@ -106,8 +106,17 @@ function splitInto(text: string, offset: number, streaming: boolean, blocks: Blo
   starts.push(from);
 
   let resume: Resume | null = null;
+  // A block of a text that no longer grows is a slice of it, where the slice has the lines joined as they are
+  // (no carriage returns): the text is kept for as long as its blocks anyway. A growing text is replaced on every
+  // delta, and a block kept from it must not keep that version alive.
+  const sliceable = !streaming && !text.includes("\r");
+  const sourceOf = (from: number, to: number) => {
+    if (!sliceable) return detached(lines.slice(from, to).join("\n"));
+    const last = to - 1;
+    return text.slice(starts[from] ?? 0, (starts[last] ?? 0) + (lines[last]?.length ?? 0));
+  };
   const take = (kind: BlockKind, from: number, to: number, mat?: MathState) => {
-    const block: Block = { kind, source: detached(lines.slice(from, to).join("\n")) };
+    const block: Block = { kind, source: sourceOf(from, to) };
     if (mat) block.mat = mat;
     blocks.push(block);
     return to;

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { fenceWord, highlightLanguage } from "./codeLanguages";
-import { parseHighlightHtml } from "./highlightTree";
+import { highlightMarkup, parseHighlightHtml, type HighlightNode } from "./highlightTree";
 import { realcarHtml } from "./realce-preguicoso";
 
 describe("parseHighlightHtml", () => {
@@ -59,5 +59,38 @@ describe("realcarHtml", () => {
     expect(realcarHtml("<b>&</b>", "xml")).toContain("&lt;");
     expect(realcarHtml("x", "js")).toBeNull();
     expect(realcarHtml("x", "haskell")).toBeNull();
+  });
+});
+
+describe("highlightMarkup", () => {
+  // The DOM of the markup read back as a tree: it must be the tree that was scanned.
+  const treeOf = (parent: Node): HighlightNode[] =>
+    [...parent.childNodes].map((node) =>
+      node instanceof HTMLSpanElement
+        ? { className: node.getAttribute("class") ?? "", children: treeOf(node) }
+        : (node.textContent ?? ""),
+    );
+
+  it.each([
+    [
+      "nested spans",
+      '<span class="hljs-title function_">f</span>(<span class="hljs-params"><span class="hljs-number">1</span></span>)',
+    ],
+    ["entities", "a &lt;b&gt; &amp; &quot;c&quot; &#x27;d&#39; &nbsp;"],
+    ["another tag stays text", '<img src=x onerror="alert(1)"><b>x</b>'],
+    ["a span with another attribute stays text", '<span class="a" onclick="x">y</span>'],
+    ["an unclosed span", '<span class="k">x'],
+    ["carriage returns", "a\r\nb\rc"],
+    ["an empty span", '<span class="k"></span>x'],
+  ])("%s: its DOM is the scanned tree and holds only spans", (_name, html) => {
+    const tree = parseHighlightHtml(html);
+    const element = document.createElement("div");
+    element.innerHTML = highlightMarkup(tree) ?? "";
+    expect(treeOf(element)).toEqual(tree);
+    expect(element.querySelectorAll(":not(span)")).toHaveLength(0);
+  });
+
+  it("answers null for a NUL, which the DOM would drop", () => {
+    expect(highlightMarkup(parseHighlightHtml('<span class="k">a\u0000b</span>'))).toBeNull();
   });
 });

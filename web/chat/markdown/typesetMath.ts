@@ -1,9 +1,13 @@
 import type { KatexOptions } from "katex";
 import { BoundedCache } from "./boundedCache";
-import { detached } from "./detached";
+import { compactMarkup } from "./compactMarkup";
 import type { Katex } from "./katexLibrary";
 
-const typeset = new BoundedCache<string | null>(500);
+/**
+ * Each formula's markup inline and as a display, under the formula itself: a key joined from the mode and the TeX
+ * would be one more copy of every formula.
+ */
+const typeset = new BoundedCache<{ inline?: string | null; bloco?: string | null }>(500);
 
 // Binomials are written in the C notation.
 const binomial = "{}^{#1}C_{#2}";
@@ -29,25 +33,27 @@ function options(displayMode: boolean): KatexOptions {
  */
 export const maxTypesetChars = 5000;
 
-function keyOf(tex: string, bloco: boolean): string {
-  return (bloco ? "B" : "I") + tex;
-}
-
 /** The cached answer of `typesetMath`, or undefined when the formula was not typeset yet. */
 export function typesetMathCached(tex: string, bloco: boolean): string | null | undefined {
   if (tex.length > maxTypesetChars) return null;
-  return typeset.get(keyOf(tex, bloco));
+  const entry = typeset.get(tex);
+  return bloco ? entry?.bloco : entry?.inline;
 }
 
 /** KaTeX's HTML for the formula, or null when it cannot be typeset or is too long to; both are cached. */
 export function typesetMath(library: Katex, tex: string, bloco: boolean): string | null {
-  if (tex.length > maxTypesetChars) return null;
-  return typeset.getOrCompute(keyOf(tex, bloco), () => {
-    try {
-      // KaTeX joins its markup from many small pieces; the cache keeps it flat, not as a tree of them.
-      return detached(library.renderToString(tex, options(bloco)));
-    } catch {
-      return null;
-    }
-  });
+  const cached = typesetMathCached(tex, bloco);
+  if (cached !== undefined) return cached;
+  let html: string | null;
+  try {
+    // KaTeX joins its markup from many small pieces; the cache keeps it flat, not as a tree of them, and narrow.
+    html = compactMarkup(library.renderToString(tex, options(bloco)));
+  } catch {
+    html = null;
+  }
+  const entry = typeset.get(tex) ?? {};
+  if (bloco) entry.bloco = html;
+  else entry.inline = html;
+  typeset.set(tex, entry);
+  return html;
 }

@@ -3,6 +3,7 @@ import { memo, useMemo, useState, type ReactNode } from "react";
 import { documentTitle } from "../markdown/artifacts";
 import { MarkdownView } from "../markdown/MarkdownView";
 import { citationParts, type CitationPart, type Message } from "../records";
+import { hasAttachmentParts } from "./attachmentItems";
 import { BranchSwitcher } from "./BranchSwitcher";
 import { CopyButton } from "./CopyButton";
 import { DocumentCard } from "./DocumentCard";
@@ -68,7 +69,7 @@ function UserMessage({
 
   return (
     <div className="vn-msg vn-msg-user group" id={message.id ? `msg-${message.id}` : undefined}>
-      <MessageAttachments parts={message.content} />
+      {hasAttachmentParts(message.content) ? <MessageAttachments parts={message.content} /> : null}
       {editing ? (
         <EditBox text={text} onDone={done} />
       ) : text !== "" ? (
@@ -187,7 +188,7 @@ function AssistantMessage({
       {...region}
     >
       <div className="vn-msg-body">
-        <MessageAttachments parts={message.content} />
+        {hasAttachmentParts(message.content) ? <MessageAttachments parts={message.content} /> : null}
         {body}
         {message.status === "stopped" ? <span className="vn-stopped-badge">parado</span> : null}
         {message.status === "error" ? (
@@ -202,7 +203,7 @@ function AssistantMessage({
             ) : null}
           </div>
         ) : null}
-        <SourcesPill citations={citations} />
+        {citations.length > 0 ? <SourcesPill citations={citations} /> : null}
         {doc && !streaming ? (
           <DocumentCard doc={doc} onOpen={onExportDoc ? () => onExportDoc(doc.format, doc.title, text) : undefined} />
         ) : null}

@@ -58,6 +58,8 @@ export const ThreadMessage = memo(function ThreadMessage({
     () => (arranque && !tool ? <ModelStartupNotice estado={arranque} onResponderJa={onResponderJa} /> : undefined),
     [arranque, tool, onResponderJa],
   );
+  // A user's message has nothing to typeset.
+  if (!streaming && message.role === "user") return <MessageView message={message} {...handlers} />;
   if (!streaming) {
     return (
       <TypesetContext value={near}>

@@ -43,6 +43,11 @@ export function attachmentItems(parts: readonly MessagePart[]): AttachmentItem[]
   return items;
 }
 
+/** Whether the parts hold any file or image, the parts that `attachmentItems` makes items of. */
+export function hasAttachmentParts(parts: readonly MessagePart[]): boolean {
+  return parts.some((part) => part.type === "file" || part.type === "image");
+}
+
 export function isImageItem(item: AttachmentItem): boolean {
   return item.mediaType.startsWith("image/");
 }

@@ -1,8 +1,5 @@
-import type { ReactNode } from "react";
-import { detached } from "./detached";
-
-// highlight.js answers HTML; it is turned into elements by this scanner, which knows only the span tags that
-// highlight.js writes and plain text. Nothing is inserted as HTML.
+// highlight.js answers HTML; it is read by this scanner, which knows only the span tags that highlight.js writes and
+// plain text, and written out again from what it read: only that markup is inserted.
 
 export type HighlightNode = string | { className: string; children: HighlightNode[] };
 
@@ -23,13 +20,13 @@ export function parseHighlightHtml(html: string): HighlightNode[] {
   const root: HighlightNode[] = [];
   const open: Array<{ className: string; children: HighlightNode[] }> = [];
   // The text since the last tag: the pieces before its last entity, then the plain run from `run` on. Runs are
-  // cut as slices, not built a character at a time, and what is kept is flat: the trees stay in a cache.
+  // cut as slices, not built a character at a time.
   let text = "";
   let run = 0;
   const target = () => open.at(-1)?.children ?? root;
   const flush = (at: number) => {
     text += html.slice(run, at);
-    if (text !== "") target().push(detached(text));
+    if (text !== "") target().push(text);
     text = "";
   };
 
@@ -72,14 +69,29 @@ export function parseHighlightHtml(html: string): HighlightNode[] {
   return root;
 }
 
-export function renderHighlight(nodes: readonly HighlightNode[]): ReactNode[] {
-  return nodes.map((node, index) =>
-    typeof node === "string" ? (
-      node
-    ) : (
-      <span key={index} className={node.className}>
-        {renderHighlight(node.children)}
-      </span>
-    ),
-  );
+const special = /[&<>\r]/g;
+const references: Readonly<Record<string, string>> = { "&": "&amp;", "<": "&lt;", ">": "&gt;", "\r": "&#13;" };
+// A carriage return would reach the DOM as a line feed, and a NUL not at all.
+const escape = (text: string) => text.replace(special, (char) => references[char] ?? char);
+
+/**
+ * The scanned tree as markup whose DOM is the tree as elements: spans with their classes and text; null when a text
+ * holds a NUL, which markup cannot carry.
+ */
+export function highlightMarkup(nodes: readonly HighlightNode[]): string | null {
+  let out = "";
+  const write = (list: readonly HighlightNode[]): boolean => {
+    for (const node of list) {
+      if (typeof node === "string") {
+        if (node.includes("\u0000")) return false;
+        out += escape(node);
+        continue;
+      }
+      out += `<span class="${escape(node.className)}">`;
+      if (!write(node.children)) return false;
+      out += "</span>";
+    }
+    return true;
+  };
+  return write(nodes) ? out : null;
 }
