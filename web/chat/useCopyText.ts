@@ -1,12 +1,8 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { useOptionalPlatform } from "../foundation";
+import { copiedMs, writeClipboard } from "./copyText";
 
-const copiedMs = 1500;
-
-/**
- * Copies a text and keeps `copied` true for a moment after it succeeded. Model text also shows outside the chat's
- * providers; there the browser's clipboard serves. A failed copy changes nothing.
- */
+/** Copies a text and keeps `copied` true for a moment after it succeeded. A failed copy changes nothing. */
 export function useCopyText(): { copied: boolean; copy: (text: string) => void } {
   const platform = useOptionalPlatform();
   const [copied, setCopied] = useState(false);
@@ -20,13 +16,7 @@ export function useCopyText(): { copied: boolean; copy: (text: string) => void }
 
   const copy = useCallback(
     (text: string) => {
-      const write = async () => {
-        if (platform) return platform.copyText(text);
-        // eslint-disable-next-line @typescript-eslint/no-unnecessary-condition -- absent outside a secure context
-        if (!navigator.clipboard) throw new Error("clipboard");
-        return navigator.clipboard.writeText(text);
-      };
-      write().then(
+      writeClipboard(platform, text).then(
         () => {
           if (timer.current !== null) clearTimeout(timer.current);
           setCopied(true);

@@ -1,9 +1,9 @@
 import type { MouseEvent } from "react";
 import type { Platform } from "../../foundation";
+import { copiedMs, writeClipboard } from "../copyText";
 
 export const copyIconClass = "lucide lucide-copy vn-i vn-i-copy";
 export const copiedIconClass = "lucide lucide-check vn-i vn-i-check";
-const copiedMs = 1500;
 
 type CopyHandler = (event: MouseEvent<HTMLButtonElement>) => void;
 
@@ -23,13 +23,6 @@ function showCopied(icon: Element) {
   );
 }
 
-function writeText(platform: Platform | null, text: string): Promise<void> {
-  if (platform) return platform.copyText(text);
-  // eslint-disable-next-line @typescript-eslint/no-unnecessary-condition -- absent outside a secure context
-  if (!navigator.clipboard) return Promise.reject(new Error("clipboard"));
-  return navigator.clipboard.writeText(text);
-}
-
 function handlerFor(platform: Platform | null): CopyHandler {
   return (event) => {
     const button = event.currentTarget;
@@ -37,7 +30,7 @@ function handlerFor(platform: Platform | null): CopyHandler {
     const icon = button.firstElementChild;
     if (!code || !icon) return;
     // The code element holds exactly the block's code, as text or as highlighted spans around it.
-    writeText(platform, code.textContent).then(
+    writeClipboard(platform, code.textContent).then(
       () => {
         showCopied(icon);
       },
