@@ -5,7 +5,12 @@
 // page's JS heap; each figure is the median over the runs, and the ratios are ours / baseline. Asserts nothing.
 //
 //   node bench/chat/threadScroll.mjs [--messages 300] [--reply-kib 100] [--runs 5] [--delta 256] [--interval 8] [--step 600]
+//                                    [--trace file.json]
+//
+// With --trace, one run of the chat's list only: a Chromium trace of its stream (frames, paint, invalidations) into
+// the file; the mark "bench-last-delta" is where the frames that show the finished reply begin.
 
+import { writeFile } from "node:fs/promises";
 import { cpus, loadavg } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -15,9 +20,13 @@ import { markdownAnswer } from "./corpus.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 
-function option(name, fallback) {
+function textOption(name) {
   const at = process.argv.indexOf(`--${name}`);
-  return Number(at > 0 ? process.argv[at + 1] : fallback);
+  return at > 0 ? process.argv[at + 1] : undefined;
+}
+
+function option(name, fallback) {
+  return Number(textOption(name) ?? fallback);
 }
 
 const messageCount = option("messages", 300);
@@ -26,6 +35,32 @@ const runs = option("runs", 5);
 const deltaChars = option("delta", 256);
 const intervalMs = option("interval", 8);
 const stepPx = option("step", 600);
+const tracePath = textOption("trace");
+
+const traceCategories = [
+  "devtools.timeline",
+  "disabled-by-default-devtools.timeline",
+  "disabled-by-default-devtools.timeline.frame",
+  "disabled-by-default-devtools.timeline.invalidationTracking",
+  "blink",
+  "blink.user_timing",
+];
+
+/** Runs `work` under a Chromium trace of the page and writes the trace's events to `path`. */
+async function traced(cdp, path, work) {
+  const events = [];
+  cdp.on("Tracing.dataCollected", ({ value }) => events.push(...value));
+  const complete = new Promise((resolve) => cdp.once("Tracing.tracingComplete", resolve));
+  await cdp.send("Tracing.start", {
+    transferMode: "ReportEvents",
+    traceConfig: { includedCategories: traceCategories, recordMode: "recordContinuously" },
+  });
+  const result = await work();
+  await cdp.send("Tracing.end");
+  await complete;
+  await writeFile(path, JSON.stringify({ traceEvents: events }));
+  return result;
+}
 
 /**
  * The conversation and the reply, cut from one corpus so that no formula or code block repeats between them: the
@@ -114,11 +149,9 @@ async function measure(mode) {
         ...scrollFigures(scrolled),
       };
     const before = await taskMs();
-    const streamed = await page.evaluate((options) => window.threadBench.stream(options), {
-      text: reply,
-      deltaChars,
-      intervalMs,
-    });
+    const stream = () =>
+      page.evaluate((options) => window.threadBench.stream(options), { text: reply, deltaChars, intervalMs });
+    const streamed = tracePath ? await traced(cdp, tracePath, stream) : await stream();
     const streamTaskMs = (await taskMs()) - before;
     const heapStream = await heapMiB(cdp);
     return {
@@ -167,6 +200,15 @@ try {
         .map((l) => l.toFixed(1))
         .join(" ")} on ${cpus().length} cores: the machine is shared).`,
   );
+  if (tracePath) {
+    console.log(`Trace of the stream in ${tracePath}:`, await measure("ours"));
+  } else await compare();
+} finally {
+  await browser.close();
+  await site.close();
+}
+
+async function compare() {
   const results = { ours: [], baseline: [], peer: [] };
   const orders = [
     ["ours", "baseline", "peer"],
@@ -204,7 +246,4 @@ try {
       .map((l) => l.toFixed(1))
       .join(" ")} on ${cpus().length} cores.`,
   );
-} finally {
-  await browser.close();
-  await site.close();
 }

@@ -106,6 +106,8 @@ function scriptedTransport(deltas: string[], intervalMs: number): ChatTransport 
     }
     await sleep(intervalMs);
     lastDeltaAt = performance.now();
+    // For a trace of the run (`--trace`): where the frames that show the finished reply begin.
+    performance.mark("bench-last-delta");
     yield { type: "done", reason: "end_turn" };
   }
   return {
@@ -295,6 +297,7 @@ window.threadBench = {
         }
         await sleep(intervalMs);
         lastDeltaAt = performance.now();
+        performance.mark("bench-last-delta");
       }
       // The last paint: two frames after the end.
       await nextFrame();
