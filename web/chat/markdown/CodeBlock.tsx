@@ -19,7 +19,7 @@ export function codeBlock(lang: string, code: string, onCopy: MouseEventHandler<
           title="Copiar código"
           onClick={onCopy}
         >
-          {/* A mask in the text colour, not an SVG tree: a long thread holds hundreds of these buttons. */}
+          {/* A glyph of the icon font in the text colour, not an SVG tree: a long thread holds hundreds of these. */}
           <span className={copyIconClass} aria-hidden="true" />
         </button>
       </div>
