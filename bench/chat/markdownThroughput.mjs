@@ -60,6 +60,7 @@ try {
     console.log(`  ${label.padEnd(28)} ${which.padEnd(10)} ${ms.toFixed(1).padStart(7)} ms ${rate(ms)}`);
   line(ours.label, "first pass", ours.passesMs[0]);
   line(ours.label, "repeated", repeated(ours));
+  line(peer.label, "first pass", peer.passesMs[0]);
   line(peer.label, "every pass", median(peer.passesMs));
   line(theirs.label, "repeated", repeated(theirs));
   line(oursParse.label, "repeated", repeated(oursParse));
@@ -70,7 +71,8 @@ try {
   );
   const times = (a, b) => `${(a / b).toFixed(2)}×`;
   console.log(
-    `  speed, ours over the peer stack (peer time / ours): first pass ${times(median(peer.passesMs), ours.passesMs[0])}, ` +
+    `  speed, ours over the peer stack (peer time / ours): first pass ${times(median(peer.passesMs), ours.passesMs[0])} ` +
+      `(${times(peer.passesMs[0], ours.passesMs[0])} against its own first pass), ` +
       `repeated ${times(median(peer.passesMs), repeated(ours))}`,
   );
   console.log(
