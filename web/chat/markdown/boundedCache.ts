@@ -23,12 +23,4 @@ export class BoundedCache<V> {
   get size(): number {
     return this.entries.size;
   }
-
-  /** The cached value, computing and storing it on a miss. */
-  getOrCompute(key: string, compute: () => V): V {
-    if (this.entries.has(key)) return this.entries.get(key) as V;
-    const value = compute();
-    this.set(key, value);
-    return value;
-  }
 }
