@@ -192,6 +192,19 @@ TEST_F(FileCommands, NothingIsTouchedOutsideTheProject) {
     EXPECT_TRUE(fs::is_empty(tmp / "outside"));
 }
 
+// Walking up such a path one name at a time, rebuilding it at every level, would hold the calls for hours.
+TEST_F(FileCommands, APathOfMillionsOfNamesIsRefusedAtOnce) {
+    std::string path;
+    for (int i = 0; i < 3'000'000; ++i) {
+        path += "a/";
+    }
+    const std::string too_long = "File name too long (os error 36)";
+    EXPECT_EQ(code_read_file(state, root(), path).error(), too_long);
+    EXPECT_EQ(code_write_file(state, root(), path + "f", "x").error(), too_long);
+    EXPECT_EQ(code_list_dir(state, root(), path).error(), too_long);
+    EXPECT_TRUE(fs::is_empty(proj));
+}
+
 TEST_F(FileCommands, TheRootIsCheckedBeforeThePath) {
     write_text(proj / "file.txt", "x");
     make_dir("proj/src");
