@@ -21,6 +21,9 @@ Canonical canonicalize(const std::string& text) {
     if (text.find('\0') != std::string::npos) {
         return {{}, EINVAL};
     }
+    if (text.size() >= PATH_MAX) {
+        return {{}, ENAMETOOLONG};
+    }
     std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(text.c_str(), nullptr), &std::free);
     if (!resolved) {
         return {{}, errno};

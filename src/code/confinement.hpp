@@ -16,7 +16,8 @@ inline constexpr const char* kNoAccessText =
 inline constexpr const char* kInvalidPathText = "Caminho inválido.";
 inline constexpr const char* kOutsideProjectPrefix = "caminho fora do projeto: ";
 
-// realpath(3) with its errno; a text holding a NUL is EINVAL rather than a shorter path.
+// realpath(3) with its errno; a text holding a NUL is EINVAL rather than a shorter path, and one the system
+// would not take whole (PATH_MAX bytes or more) is ENAMETOOLONG before realpath walks all of it.
 struct Canonical {
     std::filesystem::path path;
     int error = 0;

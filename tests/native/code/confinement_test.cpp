@@ -159,6 +159,13 @@ TEST_F(Confinement, ResolveAcceptsAbsolutePathsInsideTheRoot) {
 }
 
 TEST_F(Confinement, CheckApprovedAcceptsTheFolderAndWhatLiesBelowIt) {
+    // The system takes a path of PATH_MAX - 1 bytes, not one more, however it resolves.
+    std::string fits = proj.string();
+    while (fits.size() + 11 < PATH_MAX) {
+        fits += "/src/..";
+    }
+    fits += "/src";
+    fits.resize(PATH_MAX - 1, '/');
     struct Case {
         std::string folder;
         std::optional<fs::path> canonical;
@@ -177,6 +184,8 @@ TEST_F(Confinement, CheckApprovedAcceptsTheFolderAndWhatLiesBelowIt) {
         {"", std::nullopt},
         {proj.string() + std::string("\0/x", 3), std::nullopt},
         {"proj", std::nullopt}, // relative to wherever the process runs
+        {fits, proj / "src"},
+        {fits + "/", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);
