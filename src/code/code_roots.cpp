@@ -118,6 +118,7 @@ Status save_roots(const fs::path& file, const RootList& list) {
     if (!dir) {
         return error(os_error_text(errno));
     }
+    remove_stale_temporaries_at(dir.get(), file.filename().native());
     return replace_file_at(dir.get(), file.filename().native(), *text);
 }
 

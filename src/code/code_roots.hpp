@@ -33,7 +33,8 @@ RootList keep_valid_roots(RootList list);
 // and the JSON string, then a line feed and "]"; "[]" when empty.
 Result<std::string> render_roots(const RootList& list);
 
-// Creates the folder when missing and replaces the file atomically.
+// Creates the folder when missing and replaces the file atomically, first removing the temporary files an
+// interrupted save left. Runs under the roots lock, so no other save is under way.
 Status save_roots(const std::filesystem::path& file, const RootList& list);
 
 // The list behind a taken guard, loaded from `file` on first use.

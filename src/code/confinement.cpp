@@ -2,10 +2,14 @@
 
 #include "code/path_components.hpp"
 #include "core/os_error.hpp"
+#include "core/unique_fd.hpp"
 #include "core/utf8.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <vector>
@@ -16,6 +20,9 @@ namespace fs = std::filesystem;
 Canonical canonicalize(const std::string& text) {
     if (text.find('\0') != std::string::npos) {
         return {{}, EINVAL};
+    }
+    if (text.size() >= PATH_MAX) {
+        return {{}, ENAMETOOLONG};
     }
     std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(text.c_str(), nullptr), &std::free);
     if (!resolved) {
@@ -57,37 +64,79 @@ Result<fs::path> check_approved(RootsMember& roots, const std::string& folder) {
 
 namespace {
 
-// Applies `path` to the root's names the way the path reads, without looking at the disk.
-std::vector<std::string> lexical_names(const fs::path& root, const std::string& path) {
-    std::vector<std::string> names;
+// The names of `path` applied to the root's names the way the path reads, without looking at the disk (views
+// into `root` and `path`), or too_long when they make a path that the system refuses: a name longer than
+// NAME_MAX, or more than PATH_MAX bytes with the NUL.
+struct Lexical {
+    std::vector<std::string_view> names;
+    bool too_long = false;
+};
+
+Lexical lexical_names(const fs::path& root, std::string_view path) {
+    Lexical out;
+    std::size_t bytes = 1;
+    // Names that went on top once the path no longer fitted: whatever else comes, they either leave again or
+    // the path stays too long, so only their count is kept: one pass and little memory for a text of any
+    // length.
+    std::size_t over = 0;
+    auto push = [&](std::string_view name) {
+        if (over > 0 || name.size() > NAME_MAX || bytes + name.size() + 1 > PATH_MAX) {
+            ++over;
+        } else {
+            out.names.push_back(name);
+            bytes += name.size() + 1;
+        }
+    };
     if (path.empty() || path.front() != '/') {
         for (std::string_view part : path_components(root.native())) {
             if (part != "/") {
-                names.emplace_back(part);
+                push(part);
             }
         }
     }
-    for (std::string_view part : path_components(path)) {
-        if (part == "/") {
-            names.clear();
-        } else if (part == "..") {
-            if (!names.empty()) {
-                names.pop_back();
+    for (std::size_t start = 0; start <= path.size();) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view name = path.substr(start, end - start);
+        start = end + 1;
+        if (name == "..") {
+            if (over > 0) {
+                --over;
+            } else if (!out.names.empty()) {
+                bytes -= out.names.back().size() + 1;
+                out.names.pop_back();
             }
-        } else if (part != ".") {
-            names.emplace_back(part);
+        } else if (!name.empty() && name != ".") {
+            push(name);
         }
     }
-    return names;
+    out.too_long = over > 0;
+    return out;
 }
 
-std::string join_absolute(const std::vector<std::string>& names, std::size_t count) {
+std::string join_absolute(const std::vector<std::string_view>& names, std::size_t count) {
     std::string out;
     for (std::size_t i = 0; i < count; ++i) {
         out += '/';
         out += names[i];
     }
     return out.empty() ? std::string("/") : out;
+}
+
+// The first level whose last name the system does not find, the folders opened one after the other with links
+// followed; the deepest level when nothing is missing or something else fails. Every level below it fails the
+// same way and cannot be a link, so the walk up need not canonicalise each of them again.
+std::size_t first_missing_level(const std::vector<std::string_view>& names) {
+    UniqueFd dir(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    std::string name;
+    for (std::size_t depth = 0; dir && depth < names.size(); ++depth) {
+        name.assign(names[depth]);
+        UniqueFd next(::openat(dir.get(), name.c_str(), O_PATH | O_CLOEXEC));
+        if (!next) {
+            return errno == ENOENT ? depth + 1 : names.size();
+        }
+        dir = std::move(next);
+    }
+    return names.size();
 }
 
 } // namespace
@@ -100,10 +149,16 @@ Result<fs::path> resolve_in_project(const fs::path& root, const std::string& pat
         return error(kOutsideProjectPrefix + path);
     };
 
-    const std::vector<std::string> names = lexical_names(root, path);
+    const Lexical lexical = lexical_names(root, path);
+    if (lexical.too_long) {
+        return error(os_error_text(ENAMETOOLONG));
+    }
+    const std::vector<std::string_view>& names = lexical.names;
     // Walk up to the deepest ancestor that exists; a link met on the way whose target is missing could point
-    // anywhere once created, so it is refused here.
+    // anywhere once created, so it is refused here. Below the deepest level the walk goes straight to the
+    // first missing name, so it canonicalises a few levels rather than one per name.
     std::size_t existing = names.size();
+    bool skipped = false;
     fs::path resolved;
     for (;;) {
         const std::string current = join_absolute(names, existing);
@@ -126,6 +181,10 @@ Result<fs::path> resolve_in_project(const fs::path& root, const std::string& pat
             return outside();
         }
         --existing;
+        if (!skipped) {
+            existing = std::min(existing, first_missing_level(names));
+            skipped = true;
+        }
     }
     if (!lies_inside(resolved, root)) {
         return outside();

@@ -16,7 +16,8 @@ inline constexpr const char* kNoAccessText =
 inline constexpr const char* kInvalidPathText = "Caminho inválido.";
 inline constexpr const char* kOutsideProjectPrefix = "caminho fora do projeto: ";
 
-// realpath(3) with its errno; a text holding a NUL is EINVAL rather than a shorter path.
+// realpath(3) with its errno; a text holding a NUL is EINVAL rather than a shorter path, and one the system
+// would not take whole (PATH_MAX bytes or more) is ENAMETOOLONG before realpath walks all of it.
 struct Canonical {
     std::filesystem::path path;
     int error = 0;
@@ -32,8 +33,8 @@ bool is_folder(const std::filesystem::path& path);
 Result<std::filesystem::path> check_approved(RootsMember& roots, const std::string& folder);
 
 // A path inside `root` (a canonical path from check_approved) for one file operation: `path` is relative to
-// it or absolute. Its existing part is canonical and the rest holds no "." or "..". Creates nothing, takes no
-// lock.
+// it or absolute. Its existing part is canonical and the rest holds no "." or "..". A path the system would
+// refuse as too long is refused with its text, whatever the length of `path`. Creates nothing, takes no lock.
 Result<std::filesystem::path> resolve_in_project(const std::filesystem::path& root, const std::string& path);
 
 // Display form of a canonical path. POSIX paths have no verbatim prefix, so they only lose invalid UTF-8.

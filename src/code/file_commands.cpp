@@ -174,6 +174,8 @@ Result<json> code_write_file(CodeState& state, const std::string& root, const st
             return error(kNotRegularFileText);
         }
     }
+    // Calls are delivered one at a time, so no other write of this file is under way.
+    remove_stale_temporaries_at(parent->get(), name);
     if (auto written = replace_file_at(parent->get(), name, contents); !written) {
         return std::move(written).take_error();
     }

@@ -4,24 +4,44 @@
 #include "core/unique_fd.hpp"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace vv {
 namespace {
 
+// A temporary name is "." + at most this much of the name + ".vv-" + random characters.
+constexpr std::size_t kKeptNameBytes = 200;
+constexpr std::size_t kRandomLength = 12;
+constexpr std::string_view kRandomChars = "abcdefghijklmnopqrstuvwxyz0123456789";
+
+std::string temporary_stem(const std::string& name) {
+    return "." + name.substr(0, kKeptNameBytes) + ".vv-";
+}
+
 std::string temporary_name(const std::string& name) {
-    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device random;
-    std::string temp = "." + name.substr(0, 200) + ".vv-";
-    for (int i = 0; i < 12; ++i) {
-        temp.push_back(kChars[random() % (sizeof(kChars) - 1)]);
+    std::string temp = temporary_stem(name);
+    for (std::size_t i = 0; i < kRandomLength; ++i) {
+        temp.push_back(kRandomChars[random() % kRandomChars.size()]);
     }
     return temp;
 }
+
+bool is_temporary_name(std::string_view entry, std::string_view stem) {
+    return entry.size() == stem.size() + kRandomLength && entry.starts_with(stem) &&
+           entry.substr(stem.size()).find_first_not_of(kRandomChars) == std::string_view::npos;
+}
+
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
 
 bool write_all(int fd, std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
@@ -106,6 +126,35 @@ Status replace_file_at(int dir_fd, const std::string& name, std::string_view tex
         dir_fd, name,
         std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
         new_mode);
+}
+
+void remove_stale_temporaries_at(int dir_fd, const std::string& name) {
+    if (name.size() > kKeptNameBytes) {
+        return;
+    }
+    // Listing needs a descriptor opened for reading; the caller's may be O_PATH.
+    UniqueFd listing(::openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!listing) {
+        return;
+    }
+    std::unique_ptr<DIR, DirCloser> dir(::fdopendir(listing.get()));
+    if (!dir) {
+        return;
+    }
+    listing.release();
+    const std::string stem = temporary_stem(name);
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (is_temporary_name(entry->d_name, stem)) {
+            stale.emplace_back(entry->d_name);
+        }
+    }
+    for (const std::string& temp : stale) {
+        struct stat st {};
+        if (::fstatat(dir_fd, temp.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+            ::unlinkat(dir_fd, temp.c_str(), 0);
+        }
+    }
 }
 
 } // namespace vv

@@ -4,6 +4,7 @@
 #include "code/confinement.hpp"
 #include "code_fixture.hpp"
 
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -153,6 +154,20 @@ TEST_F(CodeRoots, SaveReplacesTheFileAndNeverLeavesItHalfWritten) {
     // Nothing but the file itself is left in the folder.
     std::vector<fs::path> files(fs::directory_iterator(roots_file().parent_path()), fs::directory_iterator());
     EXPECT_EQ(files, std::vector<fs::path>{roots_file()});
+}
+
+// A save killed before its rename leaves its temporary file; the next save removes it and nothing else.
+TEST_F(CodeRoots, TheNextSaveRemovesWhatAnInterruptedSaveLeft) {
+    const fs::path a = make_dir("a"), b = make_dir("b");
+    approve(a);
+    const fs::path folder = roots_file().parent_path();
+    write_text(folder / ".code-roots.json.vv-q8w2e4r6t1y3", "[\n  \"" + a.string());
+    write_text(folder / "code-roots.json.bak", "[]");
+    approve(b);
+    std::vector<fs::path> files{fs::directory_iterator(folder), fs::directory_iterator()};
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<fs::path>{folder / "code-roots.json", folder / "code-roots.json.bak"}));
+    EXPECT_EQ(load_roots(roots_file()), (RootList{a, b}));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "code/confinement.hpp"
 #include "code_fixture.hpp"
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -88,6 +89,67 @@ TEST_F(Confinement, ResolveKeepsEveryPathInsideTheProject) {
     }
 }
 
+// Missing names after a path of `start` bytes that bring it to `bytes` bytes: "/m...", at most 200 per name.
+std::string missing_names(std::size_t start, std::size_t bytes) {
+    std::string path;
+    for (; bytes - start > 201; start += 101) {
+        path += "/" + std::string(100, 'm');
+    }
+    return path + "/" + std::string(bytes - start - 1, 'm');
+}
+
+// What the system would refuse as too long is refused with its own text before the disk is looked at; what
+// counts is the path after "." and "..", one byte below PATH_MAX with its NUL still fits.
+TEST_F(Confinement, ResolveRefusesPathsTooLongForTheSystem) {
+    const std::string too_long = "File name too long (os error 36)";
+    std::string chain = "d";
+    for (int i = 1; i < 100; ++i) {
+        chain += "/d";
+    }
+    fs::create_directories(proj / chain / "d");
+    fs::create_symlink("../gone", proj / chain / "dl");
+    const std::size_t root = proj.string().size();
+    const std::size_t fits = PATH_MAX - 1;
+    const std::string chain_fits = chain + missing_names(root + 1 + chain.size(), fits);
+    struct Case {
+        const char* label;
+        std::string path;
+        std::string error; // empty: answered as proj/path
+    };
+    const Case cases[] = {
+        {"a missing name of NAME_MAX", "new/" + std::string(NAME_MAX, 'n'), ""},
+        {"a missing name over NAME_MAX", "new/" + std::string(NAME_MAX + 1, 'n'), too_long},
+        {"a name over NAME_MAX in an existing folder", "src/" + std::string(NAME_MAX + 1, 'n'), too_long},
+        {"a name over NAME_MAX taken off by ..", std::string(NAME_MAX + 1, 'n') + "/../src", ""},
+        {"missing names up to PATH_MAX", "new" + missing_names(root + 4, fits), ""},
+        {"missing names past PATH_MAX", "new" + missing_names(root + 4, fits + 1), too_long},
+        {"an existing chain and missing names up to PATH_MAX", chain_fits, ""},
+        {"an existing chain and missing names past PATH_MAX", chain_fits + "x", too_long},
+        {"a dangling link deep in a long path", chain + "/dl" + missing_names(root + 4 + chain.size(), fits),
+         std::string(kOutsideProjectPrefix) + chain + "/dl" + missing_names(root + 4 + chain.size(), fits)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto answer = resolve_in_project(proj, c.path);
+        if (c.error.empty()) {
+            ASSERT_TRUE(answer.ok()) << answer.error();
+            EXPECT_EQ(*answer, proj / fs::path(c.path).lexically_normal());
+        } else {
+            ASSERT_FALSE(answer.ok()) << answer->string().size();
+            EXPECT_EQ(answer.error(), c.error);
+        }
+    }
+}
+
+// A text far longer than the system takes is fine when "." and ".." bring it back inside.
+TEST_F(Confinement, ResolveMeasuresThePathAfterDotsAreApplied) {
+    std::string path;
+    for (int i = 0; i < 1'000'000; ++i) {
+        path += "x/../";
+    }
+    EXPECT_EQ(*resolve_in_project(proj, path + "./src/new"), proj / "src" / "new");
+}
+
 TEST_F(Confinement, ResolveAcceptsAbsolutePathsInsideTheRoot) {
     EXPECT_EQ(*resolve_in_project(proj, proj.string() + "/src/a.txt"), proj / "src" / "a.txt");
     EXPECT_EQ(*resolve_in_project(proj, (tmp / "alias" / "src").string()), proj / "src");
@@ -97,6 +159,13 @@ TEST_F(Confinement, ResolveAcceptsAbsolutePathsInsideTheRoot) {
 }
 
 TEST_F(Confinement, CheckApprovedAcceptsTheFolderAndWhatLiesBelowIt) {
+    // The system takes a path of PATH_MAX - 1 bytes, not one more, however it resolves.
+    std::string fits = proj.string();
+    while (fits.size() + 11 < PATH_MAX) {
+        fits += "/src/..";
+    }
+    fits += "/src";
+    fits.resize(PATH_MAX - 1, '/');
     struct Case {
         std::string folder;
         std::optional<fs::path> canonical;
@@ -115,6 +184,8 @@ TEST_F(Confinement, CheckApprovedAcceptsTheFolderAndWhatLiesBelowIt) {
         {"", std::nullopt},
         {proj.string() + std::string("\0/x", 3), std::nullopt},
         {"proj", std::nullopt}, // relative to wherever the process runs
+        {fits, proj / "src"},
+        {fits + "/", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);

@@ -5,6 +5,7 @@
 #include "code/project_fs.hpp"
 #include "code_fixture.hpp"
 
+#include <algorithm>
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
@@ -190,6 +191,41 @@ TEST_F(FileCommands, NothingIsTouchedOutsideTheProject) {
         EXPECT_EQ(code_list_dir(state, root(), path).error(), error);
     }
     EXPECT_TRUE(fs::is_empty(tmp / "outside"));
+}
+
+// Walking up such a path one name at a time, rebuilding it at every level, would hold the calls for hours.
+TEST_F(FileCommands, APathOfMillionsOfNamesIsRefusedAtOnce) {
+    std::string path;
+    for (int i = 0; i < 3'000'000; ++i) {
+        path += "a/";
+    }
+    const std::string too_long = "File name too long (os error 36)";
+    EXPECT_EQ(code_read_file(state, root(), path).error(), too_long);
+    EXPECT_EQ(code_write_file(state, root(), path + "f", "x").error(), too_long);
+    EXPECT_EQ(code_list_dir(state, root(), path).error(), too_long);
+    EXPECT_TRUE(fs::is_empty(proj));
+}
+
+// What a write cut short by a kill leaves under its temporary name goes at the next write of the same file;
+// other files, and the user's files that merely look alike, stay.
+TEST_F(FileCommands, AWriteRemovesWhatAnInterruptedWriteOfTheFileLeft) {
+    make_dir("proj/src");
+    const std::vector<std::string> kept = {"other.txt", ".other.txt.vv-k3j9x0q2m7ab", ".notes.txt.vv-mine",
+                                           ".notes.txt.vv-k3j9x0q2m7ab.bak", "notes.txt.vv-k3j9x0q2m7ab"};
+    for (const std::string& name : kept) {
+        write_text(proj / "src" / name, "user");
+    }
+    write_text(proj / "src" / ".notes.txt.vv-k3j9x0q2m7ab", "half writ");
+    write_text(proj / "src" / ".notes.txt.vv-0p4z8w1c6y5d", "");
+    ASSERT_TRUE(code_write_file(state, root(), "src/notes.txt", "whole").ok());
+
+    std::vector<std::string> expected = kept;
+    expected.push_back("notes.txt");
+    std::vector<std::string> left = readdir_order(proj / "src");
+    std::sort(left.begin(), left.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(read_text(proj / "src" / "notes.txt"), "whole");
 }
 
 TEST_F(FileCommands, TheRootIsCheckedBeforeThePath) {

@@ -68,6 +68,44 @@ TEST_P(AtomicFile, RefusesWhatIsNotAFileNameOrNotAFile) {
     EXPECT_EQ(entries(folder.path()), 2u);
 }
 
+// Only regular files under this module's own temporary names of that one file go; a name longer than what a
+// temporary name keeps of it could share its temporaries with another file, so nothing goes then.
+TEST_P(AtomicFile, StaleTemporariesOfTheFileAreRemovedAndNothingElse) {
+    ASSERT_TRUE(dir);
+    const std::string long_name(201, 'L');
+    const std::string long_stem = "." + long_name.substr(0, 200) + ".vv-";
+    const struct {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {".notes.txt.vv-abcdefghij12", true},
+        {".notes.txt.vv-0123456789zz", true},
+        {"notes.txt", false},
+        {".notes.txt.vv-abcdefghij1", false},
+        {".notes.txt.vv-abcdefghij123", false},
+        {".notes.txt.vv-ABCDEFGHIJ12", false},
+        {".notes.txt.vv-abcdefghij-2", false},
+        {"notes.txt.vv-abcdefghij12", false},
+        {".notes.txt.vv-abcdefghij12~", false},
+        {"..notes.txt.vv-abcdefghij12", false},
+        {".notes.tx.vv-abcdefghij12", false},
+        {".other.txt.vv-abcdefghij12", false},
+        {long_stem + "abcdefghij12", false},
+    };
+    for (const auto& c : cases) {
+        write_text(folder / c.name, "x");
+    }
+    fs::create_directory(folder / ".notes.txt.vv-folder000000");
+    fs::create_symlink("notes.txt", folder / ".notes.txt.vv-link00000000");
+    vv::remove_stale_temporaries_at(dir.get(), "notes.txt");
+    vv::remove_stale_temporaries_at(dir.get(), long_name + "x");
+    for (const auto& c : cases) {
+        EXPECT_EQ(fs::exists(fs::symlink_status(folder / c.name)), !c.removed) << c.name;
+    }
+    EXPECT_TRUE(fs::is_directory(folder / ".notes.txt.vv-folder000000"));
+    EXPECT_TRUE(fs::is_symlink(folder / ".notes.txt.vv-link00000000"));
+}
+
 INSTANTIATE_TEST_SUITE_P(FolderDescriptors, AtomicFile, ::testing::Values(O_PATH, O_RDONLY));
 
 } // namespace
