@@ -10,6 +10,7 @@ import { signIn } from "../lib/session.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
 import { storySteps } from "../lib/steps.mjs";
 import { elementKey, launchApp, waitFor } from "../lib/webdriver.mjs";
+import { pressSection } from "./settingsDialog.mjs";
 
 const saveFailed = "Não foi possível guardar.";
 
@@ -46,13 +47,6 @@ const waitForState = (accept, message) =>
 
 const loads = () =>
   standin.log.slice(from).filter((entry) => entry.method === "GET" && entry.path === "/api/work/preferences").length;
-
-async function pressSection(label) {
-  for (const button of await app.findAll(".vn-preferences-nav button")) {
-    if ((await app.text(button)).trim() === label) return app.click(button);
-  }
-  throw new Error(`no section button "${label}"`);
-}
 
 before(async () => {
   standin = await startServiceStandin();
@@ -92,7 +86,7 @@ describe("the VornWork preferences in two settings sections", { timeout: 240_000
   step('"Notificações" loads the record changed on the service meanwhile, without the error', async () => {
     standin.store.preferences.modoAprovacao = "automatico";
     standin.store.preferences.notificar = false;
-    await pressSection("Notificações");
+    await pressSection(app, "Notificações");
     const shown = await waitForState((s) => s.title === "Notificações" && s.phone !== null, "the phone notices");
     assert.equal(shown.phone, false);
     assert.deepEqual(shown.alerts, []);
@@ -100,7 +94,7 @@ describe("the VornWork preferences in two settings sections", { timeout: 240_000
   });
 
   step('back in "VornWork" the record is loaded again', async () => {
-    await pressSection("VornWork");
+    await pressSection(app, "VornWork");
     const shown = await waitForState((s) => s.title === "VornWork" && s.mode !== null, "the VornWork preferences");
     assert.equal(shown.mode, "automatico");
     assert.deepEqual(shown.alerts, []);
