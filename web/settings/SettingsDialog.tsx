@@ -1,5 +1,5 @@
 import { Check } from "lucide-react";
-import { useCallback, useMemo, useState } from "react";
+import { Fragment, useCallback, useMemo, useState } from "react";
 import {
   DesktopApiClient,
   ToastViewport,
@@ -152,7 +152,8 @@ export function SettingsDialog({
       actions={<SaveBar account={account} />}
     >
       <SettingsHeading subtitle={sectionHeadings[active] ?? ""} />
-      {content}
+      {/* Keyed by section: two sections that show the same component never share its mounted state. */}
+      <Fragment key={active}>{content}</Fragment>
       {account.loading ? (
         <p className="vn-preferences-note" role="status">
           {settingsTexts.loading}

@@ -118,3 +118,79 @@ describe("the task and account sections", () => {
     await waitFor(() => expect(service.count("GET /api/settings")).toBe(1));
   });
 });
+
+describe("each section its own block", () => {
+  // The two sections that show the VornWork preferences panel: how each reads the record, what it reads once the
+  // service has changed the record, and how it makes a change.
+  const shared = {
+    vornwork: {
+      label: "VornWork",
+      fresh: "automatico",
+      shown: async () =>
+        (await screen.findByRole<HTMLInputElement>("radio", { name: /^Automático/ })).checked ? "automatico" : "manual",
+      change: () => fireEvent.click(screen.getByRole("radio", { name: /^Automático/ })),
+    },
+    notifications: {
+      label: "Notificações",
+      fresh: "calado",
+      shown: async () =>
+        (await screen.findByRole<HTMLInputElement>("switch", { name: /Avisos do VornWork no telemóvel/ })).checked
+          ? "avisa"
+          : "calado",
+      change: () => fireEvent.click(screen.getByRole("switch", { name: /Avisos do VornWork no telemóvel/ })),
+    },
+  };
+  type Shared = keyof typeof shared;
+  const saveFailed = "Não foi possível guardar.";
+  const preferences = () => service.count("GET /api/work/preferences");
+
+  let record: { modoAprovacao: string; notificar: boolean; sites: [] };
+  beforeEach(() => {
+    record = { modoAprovacao: "manual", notificar: true, sites: [] };
+    service.on("GET /api/work/preferences", () => Response.json(record));
+  });
+
+  it.each<[Shared, Shared]>([
+    ["vornwork", "notifications"],
+    ["notifications", "vornwork"],
+  ])(
+    "going %s → %s → back loads again, shows the service's new record and leaves the old error behind",
+    async (from, to) => {
+      service.on("PATCH /api/work/preferences", () => new Response(null, { status: 500 }));
+      render(<SettingsDialog {...props({ section: from })} />);
+      await shared[from].shown();
+      shared[from].change();
+      await screen.findByText(saveFailed);
+      expect(preferences()).toBe(1);
+
+      record = { modoAprovacao: "automatico", notificar: false, sites: [] };
+      fireEvent.click(screen.getByRole("button", { name: shared[to].label }));
+      expect(await shared[to].shown()).toBe(shared[to].fresh);
+      expect(preferences()).toBe(2);
+      expect(screen.queryByText(saveFailed)).toBeNull();
+
+      fireEvent.click(screen.getByRole("button", { name: shared[from].label }));
+      await waitFor(() => expect(preferences()).toBe(3));
+      await waitFor(async () => expect(await shared[from].shown()).toBe(shared[from].fresh));
+      expect(screen.queryByText(saveFailed)).toBeNull();
+    },
+  );
+
+  it.each<[string, Shared, number]>([
+    ["the same section keeps its block", "notifications", 1],
+    ["another section mounts its own", "vornwork", 2],
+  ])("closing on Notificações and reopening: %s", async (_name, reopenOn, loads) => {
+    service.on("PATCH /api/work/preferences", () => new Response(null, { status: 500 }));
+    // The same callbacks throughout, as the app root hands them: a new sign-out callback would make a new client.
+    const first = props({ section: "notifications" });
+    const { rerender } = render(<SettingsDialog {...first} />);
+    await shared.notifications.shown();
+    shared.notifications.change();
+    await screen.findByText(saveFailed);
+    rerender(<SettingsDialog {...first} open={false} />);
+    rerender(<SettingsDialog {...first} section={reopenOn} />);
+    await shared[reopenOn].shown();
+    await waitFor(() => expect(preferences()).toBe(loads));
+    expect(screen.queryByText(saveFailed) !== null).toBe(reopenOn === "notifications");
+  });
+});

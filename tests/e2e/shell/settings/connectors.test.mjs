@@ -13,6 +13,7 @@ import { signIn } from "../lib/session.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
 import { storySteps } from "../lib/steps.mjs";
 import { elementKey, launchApp, waitFor } from "../lib/webdriver.mjs";
+import { pressSection } from "./settingsDialog.mjs";
 
 const escapeKey = "\uE00C";
 
@@ -150,9 +151,7 @@ describe("the connector gallery in the real program", { timeout: 240_000 }, () =
   });
 
   step("the VornWork section's approval mode is changed with one one-key PATCH", async () => {
-    for (const button of await app.findAll(".vn-preferences-nav button")) {
-      if ((await app.text(button)).trim() === "VornWork") await app.click(button);
-    }
+    await pressSection(app, "VornWork");
     await waitForState((s) => s.title === "VornWork" && s.mode === "manual", "the VornWork preferences");
     const from = standin.log.length;
     const automatic = (

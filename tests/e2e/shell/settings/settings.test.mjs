@@ -14,6 +14,7 @@ import { signIn } from "../lib/session.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
 import { storySteps } from "../lib/steps.mjs";
 import { launchApp, waitFor } from "../lib/webdriver.mjs";
+import { pressSection } from "./settingsDialog.mjs";
 
 const controlKey = "\uE009";
 const escapeKey = "\uE00C";
@@ -47,13 +48,6 @@ const waitForDialog = (accept, message) =>
     },
     { timeoutMs: 15_000, message },
   );
-
-async function pressSection(label) {
-  for (const button of await app.findAll(".vn-preferences-nav button")) {
-    if ((await app.text(button)).trim() === label) return app.click(button);
-  }
-  throw new Error(`no section button "${label}"`);
-}
 
 /** Presses the first element matching `selector` that can be pressed. */
 async function clickVisible(selector) {
@@ -131,7 +125,7 @@ describe("the settings dialog in the real program", { timeout: 240_000 }, () => 
   });
 
   step("a change to the instructions is saved as a partial PATCH", async () => {
-    await pressSection("Personalização");
+    await pressSection(app, "Personalização");
     await waitForDialog((s) => s.title === "Personalização", "the personalization section");
     const field = await app.find('[data-definicao="personalization.instrucoes"] textarea');
     await app.click(field);
@@ -152,7 +146,7 @@ describe("the settings dialog in the real program", { timeout: 240_000 }, () => 
   });
 
   step("the theme row repaints the window and switches the native theme", async () => {
-    await pressSection("Aparência");
+    await pressSection(app, "Aparência");
     await waitForDialog((s) => s.title === "Aparência", "the appearance section");
     const chooseTheme = async (label) =>
       app.click(await app.find(`[data-definicao="appearance.tema"] button[aria-label="${label}"]`));
