@@ -1,7 +1,7 @@
 import { BookmarkCheck, BookmarkPlus, Download, Eye } from "lucide-react";
 import { useEffect, useMemo, useRef, useState } from "react";
-import { saveThroughLink, useOptionalPlatform } from "../../foundation";
 import type { WorkEvent, WorkFile } from "../records";
+import { downloadWorkFile } from "./downloadWorkFile";
 import { fileFromEvent } from "./fileFromEvent";
 import { canPreview, fileTypeLabel, formatFileSize, isPreviewImage, librarySaveable } from "./fileKinds";
 import { FilePreview } from "./FilePreview";
@@ -43,7 +43,6 @@ export function FileList({
   eventos,
   onFicheiros,
 }: FileListProps) {
-  const platform = useOptionalPlatform();
   const loadKey = `${sessionId}\n${tarefa ?? ""}\n${versao}`;
   const [loaded, setLoaded] = useState<Loaded | null>(null);
   const [saved, setSaved] = useState<ReadonlySet<string>>(() => new Set());
@@ -108,10 +107,7 @@ export function FileList({
   const download = async (file: WorkFile) => {
     mark(file.id, true);
     try {
-      const blob = await api.fileBlob(file.url);
-      // Inside the app the save dialog names and places the file; a plain page saves through a link.
-      if (platform) await platform.saveBlob(blob, file.nome);
-      else saveThroughLink(blob, file.nome);
+      await downloadWorkFile(api.fileBlob, file);
     } catch {
       setNotice(fileLabels.downloadFailed(file.nome));
     } finally {

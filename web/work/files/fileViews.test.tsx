@@ -2,9 +2,11 @@ import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { PlatformContext, type Platform } from "../../foundation";
 import { readWorkEvent } from "../eventValidators";
+import { deferred } from "../schedules/testing/scheduleFixtures";
 import type { WorkEvent, WorkFile } from "../records";
 import { FileList, type FileListProps } from "./FileList";
 import { FilePreview } from "./FilePreview";
+import { watchLinkDownloads } from "./testing/linkDownloads";
 import type { WorkFilesApi } from "./workFilesApi";
 
 const settle = () => act(async () => undefined);
@@ -140,41 +142,53 @@ describe("FileList", () => {
     expect(screen.getByRole("status").textContent).toBe("Biblioteca cheia.");
   });
 
-  it("downloads through the app's save dialog, and reports a refused path", async () => {
-    const saveBlob = vi.fn(async () => undefined);
-    const platform = { saveBlob } as unknown as Platform;
-    const api = fakeApi(
-      [file("a", { nome: "a.pdf" }), file("b", { nome: "b.pdf", url: "/api/work/files/%2e%2e/me" })],
-      {
-        fileBlob: vi.fn(async (path: string) => {
-          if (path.includes("%2e")) throw new Error("Ficheiro inválido.");
-          return new Blob(["pdf"]);
-        }),
-      },
-    );
-    renderList(api, {}, platform);
+  it.each<[string, boolean]>([
+    ["inside the app", true],
+    ["on a plain page", false],
+  ])(
+    "downloads %s through a link named after the file, busy meanwhile, releasing its URL 30 s later",
+    async (_where, inApp) => {
+      vi.useFakeTimers();
+      const links = watchLinkDownloads();
+      const saveBlob = vi.fn(async () => undefined);
+      const blob = deferred<Blob>();
+      const api = fakeApi([file("a", { nome: "fatura.pdf" })], { fileBlob: vi.fn(() => blob.promise) });
+      renderList(api, {}, inApp ? ({ saveBlob } as unknown as Platform) : null);
+      await settle();
+      const buttons = () =>
+        ["Descarregar fatura.pdf", "Pré-visualizar fatura.pdf"].flatMap((name) =>
+          screen.getAllByRole("button", { name }).map((found) => (found as HTMLButtonElement).disabled),
+        );
+      fireEvent.click(screen.getByRole("button", { name: "Descarregar fatura.pdf" }));
+      await settle();
+      expect(api.fileBlob).toHaveBeenCalledWith("/api/work/files/a");
+      expect(buttons()).toEqual([true, true, true]);
+      const bytes = new Blob(["%PDF"]);
+      blob.resolve(bytes);
+      await settle();
+      expect(links.blobs).toEqual([bytes]);
+      expect(links.clicks).toEqual([{ href: "blob:descarga-1", download: "fatura.pdf", attached: true }]);
+      expect(saveBlob).not.toHaveBeenCalled();
+      expect(buttons()).toEqual([false, false, false]);
+      vi.advanceTimersByTime(29_999);
+      expect(links.revoke).not.toHaveBeenCalled();
+      vi.advanceTimersByTime(1);
+      expect(links.revoke).toHaveBeenCalledWith("blob:descarga-1");
+    },
+  );
+
+  it("names the file whose download failed, and frees its buttons", async () => {
+    const saveBlob = vi.fn();
+    const api = fakeApi([file("b", { nome: "b.pdf", url: "/api/work/files/%2e%2e/me" })], {
+      fileBlob: vi.fn(async () => Promise.reject(new Error("Ficheiro inválido."))),
+    });
+    renderList(api, {}, { saveBlob } as unknown as Platform);
     await settle();
-    fireEvent.click(screen.getByRole("button", { name: "Descarregar a.pdf" }));
-    await settle();
-    expect(saveBlob).toHaveBeenCalledWith(expect.any(Blob), "a.pdf");
     fireEvent.click(screen.getByRole("button", { name: "Descarregar b.pdf" }));
     await settle();
     expect(screen.getByRole("status").textContent).toBe("Não foi possível descarregar b.pdf.");
-  });
-
-  it("downloads through a link outside the app, releasing the URL 30 s later", async () => {
-    vi.useFakeTimers();
-    const click = vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(() => undefined);
-    const api = fakeApi([file("a")]);
-    renderList(api);
-    await settle();
-    fireEvent.click(screen.getByRole("button", { name: "Descarregar a.pdf" }));
-    await settle();
-    expect(click).toHaveBeenCalledTimes(1);
-    expect(URL.revokeObjectURL).not.toHaveBeenCalled();
-    vi.advanceTimersByTime(30000);
-    expect(URL.revokeObjectURL).toHaveBeenCalledWith("blob:u1");
-    click.mockRestore();
+    expect(screen.getByRole<HTMLButtonElement>("button", { name: "Descarregar b.pdf" }).disabled).toBe(false);
+    expect(saveBlob).not.toHaveBeenCalled();
   });
 
   it("opens the preview asked by the caller and reports its closing", async () => {

@@ -1,6 +1,6 @@
 import { Download, Paperclip } from "lucide-react";
 import { useState } from "react";
-import { saveThroughLink, useOptionalPlatform } from "../../foundation";
+import { downloadWorkFile } from "../files/downloadWorkFile";
 import type { ScheduleRun } from "../records";
 import { runsLabels } from "./scheduleTexts";
 import { useScheduleClient } from "./useScheduleClient";
@@ -12,7 +12,6 @@ export type RunFilesProps = {
 /** The files a run made, each a download. */
 export function RunFiles({ ficheiros }: RunFilesProps) {
   const { fileBlob } = useScheduleClient();
-  const platform = useOptionalPlatform();
   const [busy, setBusy] = useState<string | null>(null);
   const [failed, setFailed] = useState("");
 
@@ -21,10 +20,7 @@ export function RunFiles({ ficheiros }: RunFilesProps) {
     setBusy(file.id);
     setFailed("");
     try {
-      const blob = await fileBlob(file.url);
-      // Inside the app the save dialog names and places the file; a plain page saves through a link.
-      if (platform) await platform.saveBlob(blob, file.nome);
-      else saveThroughLink(blob, file.nome);
+      await downloadWorkFile(fileBlob, file);
     } catch {
       setFailed(runsLabels.downloadFailed(file.nome));
     } finally {

@@ -2,6 +2,7 @@ import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { PlatformContext, type Platform } from "../../foundation";
 import type { ScheduleRun, WorkSchedule } from "../records";
+import { watchLinkDownloads } from "../files/testing/linkDownloads";
 import { RunFiles } from "./RunFiles";
 import { ScheduleList } from "./ScheduleList";
 import { ScheduleRuns } from "./ScheduleRuns";
@@ -283,43 +284,45 @@ describe("RunFiles", () => {
     { id: "f2", nome: "b.md", url: "/api/work/files/f2" },
   ];
 
-  it("counts the files and downloads one through the save dialog inside the app", async () => {
-    const svc = scheduleService();
-    const saveBlob = vi.fn(async () => undefined);
-    render(
-      withClient(
-        svc.client,
-        <PlatformContext.Provider value={{ saveBlob } as unknown as Platform}>
-          <RunFiles ficheiros={files} />
-        </PlatformContext.Provider>,
-      ),
-    );
-    expect(screen.getByText("2 ficheiros prontos")).toBeTruthy();
-    fireEvent.click(button("Descarregar b.md"));
-    await settle();
-    expect(svc.fileBlob).toHaveBeenCalledWith("/api/work/files/f2");
-    expect(saveBlob).toHaveBeenCalledWith(expect.any(Blob), "b.md");
-  });
-
-  it("saves through a link named after the file on a plain page, releasing its address later", async () => {
-    vi.useFakeTimers();
-    const svc = scheduleService();
-    const create = vi.spyOn(URL, "createObjectURL").mockReturnValue("blob:x");
-    const revoke = vi.spyOn(URL, "revokeObjectURL").mockImplementation(() => undefined);
-    const clicked: string[] = [];
-    vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(function (this: HTMLAnchorElement) {
-      clicked.push(this.download);
-    });
-    render(withClient(svc.client, <RunFiles ficheiros={files} />));
-    fireEvent.click(button("Descarregar a.pdf"));
-    await settle();
-    expect(create).toHaveBeenCalledTimes(1);
-    expect(clicked).toEqual(["a.pdf"]);
-    expect(revoke).not.toHaveBeenCalled();
-    await act(async () => vi.advanceTimersByTimeAsync(30000));
-    expect(revoke).toHaveBeenCalledWith("blob:x");
-    vi.useRealTimers();
-  });
+  it.each<[string, boolean]>([
+    ["inside the app", true],
+    ["on a plain page", false],
+  ])(
+    "counts the files and downloads one %s through a link named after it, busy meanwhile, its URL released 30 s later",
+    async (_where, inApp) => {
+      vi.useFakeTimers();
+      const links = watchLinkDownloads();
+      const svc = scheduleService();
+      const blob = deferred<Blob>();
+      svc.fileBlob.mockReturnValueOnce(blob.promise);
+      const saveBlob = vi.fn(async () => undefined);
+      render(
+        withClient(
+          svc.client,
+          <PlatformContext.Provider value={inApp ? ({ saveBlob } as unknown as Platform) : null}>
+            <RunFiles ficheiros={files} />
+          </PlatformContext.Provider>,
+        ),
+      );
+      expect(screen.getByText("2 ficheiros prontos")).toBeTruthy();
+      fireEvent.click(button("Descarregar b.md"));
+      await settle();
+      expect(svc.fileBlob).toHaveBeenCalledWith("/api/work/files/f2");
+      expect((button("Descarregar b.md") as HTMLButtonElement).disabled).toBe(true);
+      const bytes = new Blob(["# b"]);
+      blob.resolve(bytes);
+      await settle();
+      expect(links.blobs).toEqual([bytes]);
+      expect(links.clicks).toEqual([{ href: "blob:descarga-1", download: "b.md", attached: true }]);
+      expect(saveBlob).not.toHaveBeenCalled();
+      expect((button("Descarregar b.md") as HTMLButtonElement).disabled).toBe(false);
+      await act(async () => vi.advanceTimersByTimeAsync(29_999));
+      expect(links.revoke).not.toHaveBeenCalled();
+      await act(async () => vi.advanceTimersByTimeAsync(1));
+      expect(links.revoke).toHaveBeenCalledWith("blob:descarga-1");
+      vi.useRealTimers();
+    },
+  );
 
   it("names the file that failed, and cannot download on a client without files", async () => {
     const svc = scheduleService();
