@@ -19,13 +19,17 @@ vadivari_update_test_key() {
   base64 -w0 "$dir/minisign.pub"
 }
 
+# vadivari_build [TARGET...]: configures the test build and builds those targets with what they depend on (the
+# web build and the embedded assets for the program), or every target, test programs included, when none is named.
 vadivari_build() {
-  local pubkey
+  local pubkey target
+  local targets=()
+  for target in "$@"; do targets+=(--target "$target"); done
   pubkey=$(vadivari_update_test_key) || return 1
   cmake -S "$VADIVARI_ROOT" -B "$VADIVARI_BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVADIVARI_TEST_BUILD=ON -DVADIVARI_SERVICE_URL="http://127.0.0.1:$VADIVARI_STANDIN_PORT" \
     -DVADIVARI_UPDATER_PUBKEY="$pubkey" >/dev/null &&
-    cmake --build "$VADIVARI_BUILD_DIR" -j "$(vadivari_jobs)"
+    cmake --build "$VADIVARI_BUILD_DIR" -j "$(vadivari_jobs)" "${targets[@]}"
 }
 
 vadivari_build_sanitized() {

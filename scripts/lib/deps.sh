@@ -7,6 +7,8 @@ VADIVARI_APT_PACKAGES=(
   libcurl4-openssl-dev libsecret-1-dev libx11-dev libgtest-dev libgmock-dev libicu-dev nodejs npm
   # display, window manager, session bus and keyring for the tests and the local run
   xvfb xauth openbox xdotool x11-utils wmctrl dbus dbus-x11 at-spi2-core gnome-keyring libsecret-tools trayer
+  # ps and pgrep: the local run's clean-up and the shell tests' look at the program's processes
+  procps
   # browser and shell end-to-end tests
   chromium webkit2gtk-driver fonts-dejavu-core
   # the path-confinement fuzzer (libFuzzer comes with clang)

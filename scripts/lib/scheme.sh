@@ -8,7 +8,7 @@ vadivari_register_scheme() {
   local data_home="${XDG_DATA_HOME:-$HOME/.local/share}"
   local config_home="${XDG_CONFIG_HOME:-$HOME/.config}"
   if [[ "$executable" != /* || ! -x "$executable" ]]; then
-    echo "O programa a registar não existe ou não é executável: $executable" >&2
+    echo "The program to register is missing or not executable: $executable" >&2
     return 1
   fi
   cmake -DVADIVARI_EXECUTABLE="$executable" -DVADIVARI_XDG_DATA_HOME="$data_home" \

@@ -188,12 +188,12 @@ function parseArgs(argv) {
     if (name === "--port" || name === "--lifetime") {
       const number = Number(value);
       if (!Number.isInteger(number) || number < 0 || (name === "--port" && number > 65535)) {
-        throw new Error(`Valor inválido para ${name}: ${value}`);
+        throw new Error(`Invalid value for ${name}: ${value}`);
       }
       options[name.slice(2)] = number;
       i += 1;
     } else {
-      throw new Error(`Opção desconhecida: ${name}`);
+      throw new Error(`Unknown option: ${name}`);
     }
   }
   return options;
@@ -205,11 +205,11 @@ if (process.argv[1] && fileURLToPath(import.meta.url) === process.argv[1]) {
     options = parseArgs(process.argv.slice(2));
   } catch (error) {
     console.error(error.message);
-    console.error("Uso: node tests/standin/server.mjs --port <p> --lifetime <segundos, 0 = sem fim>");
+    console.error("Usage: node tests/standin/server.mjs --port <p> --lifetime <seconds, 0 = no end>");
     process.exit(2);
   }
   const standin = await startStandin(options);
-  console.log(`Serviço de testes em ${standin.url}`);
+  console.log(`Stand-in service at ${standin.url}`);
   const stop = () => standin.close().then(() => process.exit(0));
   process.on("SIGINT", stop);
   process.on("SIGTERM", stop);

@@ -342,7 +342,7 @@ describe("the command line", () => {
     child.stdout.on("data", (chunk) => (out += chunk));
     const code = await new Promise((resolve) => child.on("exit", resolve));
     assert.equal(code, 0);
-    assert.match(out, /Serviço de testes em http:\/\/127\.0\.0\.1:\d+/);
+    assert.match(out, /Stand-in service at http:\/\/127\.0\.0\.1:\d+/);
   });
 
   it("refuses an unknown option with code 2", async () => {
@@ -351,6 +351,6 @@ describe("the command line", () => {
     child.stderr.on("data", (chunk) => (err += chunk));
     const code = await new Promise((resolve) => child.on("exit", resolve));
     assert.equal(code, 2);
-    assert.match(err, /Opção desconhecida: --porta/);
+    assert.match(err, /Unknown option: --porta/);
   });
 });

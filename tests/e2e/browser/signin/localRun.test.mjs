@@ -77,7 +77,7 @@ describe("registering the local build for kelvadore: links", () => {
   it("refuses a program that is not there, with a sentence and nothing written", async () => {
     const home = await mkdtemp(join(work, "home-"));
     await assert.rejects(register(join(work, "missing", "vadivari"), { HOME: home }), (failure) => {
-      assert.match(failure.stderr, /O programa a registar não existe ou não é executável: /);
+      assert.match(failure.stderr, /The program to register is missing or not executable: /);
       return true;
     });
     assert.deepEqual(await readdir(home), []);

@@ -229,3 +229,45 @@ describe("signing in through the system browser", () => {
     });
   });
 });
+
+describe("the screen scrolls only as far as its card reaches", () => {
+  /** The screen's scroll range and where the card ends in it, in CSS pixels. */
+  const scrolling = () =>
+    page.evaluate(() => {
+      const screen = document.querySelector(".vn-login");
+      const card = screen.querySelector(".vn-login-card");
+      const cardEnd = card.getBoundingClientRect().bottom - screen.getBoundingClientRect().top + screen.scrollTop;
+      return { scrollHeight: screen.scrollHeight, clientHeight: screen.clientHeight, cardEnd };
+    });
+
+  /** No scrolling while the card fits; otherwise down to the card's end and no further. */
+  function assertScrollsToTheCard({ scrollHeight, clientHeight, cardEnd }, step) {
+    assert.ok(scrollHeight >= Math.floor(cardEnd), `${step}: the card's end is in reach (${scrollHeight}, ${cardEnd})`);
+    assert.ok(
+      scrollHeight <= Math.max(clientHeight, Math.ceil(cardEnd)),
+      `${step}: the screen scrolls ${scrollHeight - clientHeight}px for a card ending at ${cardEnd} of ${clientHeight}`,
+    );
+  }
+
+  // The window's default size, where the waiting view with the pasted-link field open fits, and its minimum.
+  for (const { width, height, fallbackFits } of [
+    { width: 1100, height: 760, fallbackFits: true },
+    { width: 720, height: 480, fallbackFits: false },
+  ]) {
+    it(`at ${width} × ${height}, with "A app não abriu?" open and after cancelling`, async () => {
+      await openSignIn();
+      await page.setViewportSize({ width, height });
+      await page.getByRole("button", { name: "Continuar com Google" }).waitFor();
+      await page.getByRole("button", { name: "Continuar com email" }).click();
+      await page.getByText("A app não abriu?").click();
+      await page.getByLabel("Ligação copiada no browser").waitFor();
+      const open = await scrolling();
+      assertScrollsToTheCard(open, "fallback open");
+      if (fallbackFits) assert.ok(open.scrollHeight <= open.clientHeight, "the open fallback fits without scrolling");
+
+      await page.getByRole("button", { name: "Cancelar e escolher outro método" }).click();
+      await page.getByRole("heading", { name: "Bem-vindo de volta" }).waitFor();
+      assertScrollsToTheCard(await scrolling(), "after cancelling");
+    });
+  }
+});
