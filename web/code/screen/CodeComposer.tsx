@@ -4,7 +4,7 @@ import { DropdownSelect } from "../../foundation";
 import { brandLabels, brandOrder, effortLabels, effortOrder, isCodeBrand, isCodeEffort } from "../codeLabels";
 import type { CodeBrand, CodeEffort } from "../codePreferences";
 import { subAgentChoices } from "./codeScreenTexts";
-import type { SubAgentChoice } from "./useCodeScreen";
+import type { SubAgentChoice } from "./useCodeSettings";
 
 const brandOptions = brandOrder.map((value) => ({ value, label: brandLabels[value] }));
 const effortOptions = effortOrder.map((value) => ({ value, label: effortLabels[value] }));

@@ -65,6 +65,11 @@ export const stopAgentLabel = (title: string) => `Parar agente ${title}`;
 export const agentTokensText = (n: number) => `${n.toLocaleString("pt-PT")} tokens`;
 export const mirrorAgentText = (title: string, state: "concluído" | "parado" | "falhou") =>
   `Agente · ${title}: ${state}`;
+/** How a sub-agent ended, in the mirror's event. */
+export const agentEndLabels = { completed: "concluído", cancelled: "parado", failed: "falhou" } as const;
+/** The mirror's event for a plan the agent set. */
+export const mirrorPlanText = "Plano";
+export const mirrorErrorText = (message: string) => `erro: ${message}`;
 
 export const presenceTexts = {
   online: "● Controlo remoto ligado",
