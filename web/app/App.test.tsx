@@ -1,6 +1,6 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { useEffect } from "react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import type { ChatScreenProps } from "../chat/ChatScreen";
 import type { CodeWorkspacesProps } from "../code/workspaces/CodeWorkspaces";
 import type { LibraryPageProps } from "../settings/LibraryPage";
@@ -9,6 +9,7 @@ import type { SettingsDialogProps } from "../settings/SettingsDialog";
 import { serverConfig } from "../foundation";
 import { installFakeBridge, type FakeBridge, recordingFetch, type RecordedRequest } from "../foundation/testing";
 import { App } from "./App";
+import { codeWorkspacesModule, libraryPageModule, profilePageModule, settingsDialogModule } from "./lazyScreens";
 
 // The pages of later issues stand in as recorders of the props the root gives them.
 const pages = vi.hoisted(() => ({
@@ -137,6 +138,13 @@ function deferred() {
 }
 
 let current: ReturnType<typeof world> | undefined;
+
+// The screens loaded on demand are here from the start: how they load is the subject of lazyScreens.test.tsx.
+beforeAll(async () => {
+  await Promise.all(
+    [settingsDialogModule, libraryPageModule, profilePageModule, codeWorkspacesModule].map((m) => m.load()),
+  );
+});
 
 beforeEach(() => {
   pages.chat = pages.code = pages.library = pages.profile = pages.settings = pages.login = null;

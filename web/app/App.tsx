@@ -1,10 +1,6 @@
 import { useCallback, useMemo } from "react";
 import { ChatScreen } from "../chat/ChatScreen";
-import { CodeWorkspaces } from "../code/workspaces/CodeWorkspaces";
 import { LoginScreen } from "../session/LoginScreen";
-import { LibraryPage } from "../settings/LibraryPage";
-import { ProfilePage } from "../settings/ProfilePage";
-import { SettingsDialog } from "../settings/SettingsDialog";
 import { TaskBrowserApprovalCard } from "../taskbrowser/TaskBrowserApprovalCard";
 import { TaskBrowserProvider } from "../taskbrowser/TaskBrowserProvider";
 import {
@@ -19,9 +15,17 @@ import {
   type DocumentFormat,
   placeholderUser,
   type Shell,
+  useLazyModule,
 } from "../foundation";
 import { ConversationPage } from "./ConversationPage";
 import { exportDocument } from "./exportDocument";
+import {
+  LazyCodeWorkspaces,
+  LazyLibraryPage,
+  LazyProfilePage,
+  LazySettingsDialog,
+  settingsDialogModule,
+} from "./lazyScreens";
 import { OfflineCard } from "./OfflineCard";
 import { activePathOf, chatModeFor } from "./routes";
 import { settingsSectionFor } from "./settingsSectionFor";
@@ -53,6 +57,8 @@ export function App() {
   useAccountLoad(serverUrl, session, account);
   const { token, restoring, client, tokenRef, clientRef, signOutLocal, signOut, onAuthed } = session;
   const { openSettings } = settings;
+  // The dialog is mounted from its first opening on, and then stays, closed, as it always was before.
+  const settingsLoaded = useLazyModule(settingsDialogModule, false).value !== null;
   const { path, setPath, conversationLoading, conversationFailed, openConversation } = route;
   const { loaded, failed, user, models, conversations } = account;
 
@@ -93,7 +99,7 @@ export function App() {
     page = null;
   } else if (activePath === "/library") {
     page = (
-      <LibraryPage
+      <LazyLibraryPage
         serverUrl={serverUrl}
         token={token}
         onUnauthorized={signOutLocal}
@@ -103,7 +109,7 @@ export function App() {
     );
   } else if (activePath === "/profile") {
     page = (
-      <ProfilePage
+      <LazyProfilePage
         serverUrl={serverUrl}
         token={token}
         shell={shell}
@@ -144,7 +150,7 @@ export function App() {
     <TaskBrowserProvider key={email} serverUrl={serverUrl} token={token}>
       <div hidden={activePath !== "/code"}>
         <PlatformProvider adapter={platform}>
-          <CodeWorkspaces
+          <LazyCodeWorkspaces
             key={email}
             visible={activePath === "/code"}
             serverUrl={serverUrl}
@@ -157,22 +163,24 @@ export function App() {
       </div>
       {page}
       {activePath !== "/code" ? <TaskBrowserApprovalCard /> : null}
-      <SettingsDialog
-        open={settings.open}
-        section={settings.section}
-        onClose={settings.close}
-        serverUrl={serverUrl}
-        token={token}
-        user={shell.user}
-        hasPassword={account.hasPassword}
-        emailVerified={account.emailVerified}
-        onUnauthorized={signOutLocal}
-        onOpenWeb={(webPath) => void openOnWeb(serverUrl, token, webPath)}
-        onOpenConversation={(id) => navigate(`/chat/${id}`)}
-        onConversationsChanged={() => {
-          if (clientRef.current) refreshConversations(clientRef.current);
-        }}
-      />
+      {settings.open || settingsLoaded ? (
+        <LazySettingsDialog
+          open={settings.open}
+          section={settings.section}
+          onClose={settings.close}
+          serverUrl={serverUrl}
+          token={token}
+          user={shell.user}
+          hasPassword={account.hasPassword}
+          emailVerified={account.emailVerified}
+          onUnauthorized={signOutLocal}
+          onOpenWeb={(webPath) => void openOnWeb(serverUrl, token, webPath)}
+          onOpenConversation={(id) => navigate(`/chat/${id}`)}
+          onConversationsChanged={() => {
+            if (clientRef.current) refreshConversations(clientRef.current);
+          }}
+        />
+      ) : null}
     </TaskBrowserProvider>
   );
 }

@@ -1,8 +1,9 @@
 import { act, fireEvent, screen, waitFor, within } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { createDesktopPlatform, currentToasts, dismissToast, type Platform } from "../foundation";
 import { ChatScreen, type ChatScreenProps } from "./ChatScreen";
 import type { Message } from "./records";
+import { chatPartModules } from "./screen/usePreloadChatParts";
 import {
   failure,
   fakeService,
@@ -103,6 +104,11 @@ function sidebarMenu(title: string) {
   return screen.getByRole("menu", { name: "Opções da conversa" });
 }
 const settle = () => act(async () => new Promise((resolve) => setTimeout(resolve, 0)));
+
+// The parts loaded on demand are here from the start, as after the chat's idle preload.
+beforeAll(async () => {
+  await Promise.all(chatPartModules.map((module) => module.load()));
+});
 
 beforeEach(() => {
   useChatStore.getState().reset();

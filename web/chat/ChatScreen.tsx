@@ -8,19 +8,21 @@ import {
   usePlatform,
   useTransport,
 } from "../foundation";
-import { ApprovalModePicker, ConnectorMenu, WorkModeToggle } from "../work";
+// From their own modules: the work index also leads to the task views, which are a chunk of their own.
+import { ApprovalModePicker } from "../work/pickers/ApprovalModePicker";
+import { ConnectorMenu } from "../work/pickers/ConnectorMenu";
+import { WorkModeToggle } from "../work/pickers/WorkModeToggle";
 import type { DocumentFormat } from "./replyMarkers";
-import { CanvasEditor } from "./canvas/CanvasEditor";
+import { LazyCanvasEditor } from "./canvas/LazyCanvasEditor";
 import { LazyArtifactsPanel } from "./canvas/LazyArtifactsPanel";
 import { ConnectedComposer, ModelPicker, ReasoningPicker, reasoningLabels, setNativeInputValue } from "./composer";
-import { MessageList } from "./messages";
 import type { ReasoningLevel } from "./records";
 import { ChatHeader } from "./screen/ChatHeader";
 import { composerPlaceholder, hasImageModel, supportsVision, type ChatMode } from "./screen/chatChoices";
-import { GlobalSearchDialog } from "./screen/GlobalSearchDialog";
-import { GroupMemoryDialog } from "./screen/GroupMemoryDialog";
+import { LazyGlobalSearchDialog } from "./screen/LazyGlobalSearchDialog";
+import { LazyGroupMemoryDialog } from "./screen/LazyGroupMemoryDialog";
 import { readModels } from "./screen/readRecords";
-import { ShortcutsDialog } from "./screen/ShortcutsDialog";
+import { LazyShortcutsDialog } from "./screen/LazyShortcutsDialog";
 import { SuggestionChips } from "./screen/SuggestionChips";
 import { useCanvas } from "./screen/useCanvas";
 import { useChatDialogs } from "./screen/useChatDialogs";
@@ -33,9 +35,11 @@ import { useModelChoice } from "./screen/useModelChoice";
 import { useNewChat } from "./screen/useNewChat";
 import { useOpenConversation } from "./screen/useOpenConversation";
 import { useOpenEntry } from "./screen/useOpenEntry";
+import { usePreloadChatParts } from "./screen/usePreloadChatParts";
 import { useThreadActions } from "./screen/useThreadActions";
 import { useWelcomeContent } from "./screen/useWelcomeContent";
 import { WelcomeView } from "./screen/WelcomeView";
+import { LazyMessageList } from "./screen/LazyMessageList";
 import { LazyWorkTasksPanel } from "./screen/LazyWorkTasksPanel";
 import { useWorkMode } from "./screen/useWorkMode";
 import { workApiOf } from "./screen/workApi";
@@ -96,6 +100,7 @@ export function ChatScreen(props: ChatScreenProps) {
   const composerRef = useRef<HTMLTextAreaElement>(null);
   const searchRef = useRef<HTMLInputElement>(null);
   const { greeting, chips } = useWelcomeContent(user.name);
+  usePreloadChatParts();
 
   const list = useConversationList({
     conversations: props.conversations,
@@ -321,7 +326,7 @@ export function ChatScreen(props: ChatScreenProps) {
           />
         ) : (
           <>
-            <MessageList
+            <LazyMessageList
               onEdit={onEdit}
               onRegenerate={onRegenerate}
               onSwitchBranch={stream.switchBranch}
@@ -337,7 +342,7 @@ export function ChatScreen(props: ChatScreenProps) {
           </>
         )}
       </main>
-      {canvas ? <CanvasEditor doc={canvas} onUpdate={setCanvas} onClose={() => setCanvas(null)} /> : null}
+      {canvas ? <LazyCanvasEditor doc={canvas} onUpdate={setCanvas} onClose={() => setCanvas(null)} /> : null}
       {dialogs.artifactsOpen ? <LazyArtifactsPanel onClose={dialogs.closeArtifacts} onOpen={onOpenArtifact} /> : null}
       {work.available && workTasksOpen ? (
         <LazyWorkTasksPanel
@@ -350,9 +355,9 @@ export function ChatScreen(props: ChatScreenProps) {
           }}
         />
       ) : null}
-      {dialogs.shortcutsOpen ? <ShortcutsDialog onClose={dialogs.closeShortcuts} /> : null}
+      {dialogs.shortcutsOpen ? <LazyShortcutsDialog onClose={dialogs.closeShortcuts} /> : null}
       {dialogs.globalSearchOpen ? (
-        <GlobalSearchDialog
+        <LazyGlobalSearchDialog
           inicial={filter}
           onClose={dialogs.closeGlobalSearch}
           onOpen={(conversationId, messageId) => {
@@ -362,7 +367,7 @@ export function ChatScreen(props: ChatScreenProps) {
         />
       ) : null}
       {dialogs.memoryGroup ? (
-        <GroupMemoryDialog group={dialogs.memoryGroup} onClose={dialogs.closeMemory} onSave={groups.saveMemory} />
+        <LazyGroupMemoryDialog group={dialogs.memoryGroup} onClose={dialogs.closeMemory} onSave={groups.saveMemory} />
       ) : null}
       <ToastViewport />
     </div>

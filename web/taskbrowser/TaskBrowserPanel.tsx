@@ -1,7 +1,7 @@
 import { ArrowUp, Earth, Square, X } from "lucide-react";
 import { useState } from "react";
 import { MarkdownView } from "../chat";
-import type { CodeBrand } from "../code";
+import type { CodeBrand } from "../code/codeTurnClient";
 import { serverConfig, type Shell } from "../foundation";
 import { safeResultLinks } from "./safeResultLinks";
 import { httpsAddresses } from "./taskAddresses";

@@ -1,9 +1,10 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
-import { CodeTurnClient, type AgentEvent, type CodeBrand } from "../code";
+import type { AgentEvent } from "../code/agentTypes";
+import type { CodeBrand } from "../code/codeTurnClient";
 import { desktopClientHeader, isInsideShell, useLatest } from "../foundation";
 import type { BrowserApproval } from "./browserApproval";
-import { runTaskBrowser } from "./runTaskBrowser";
 import { splitSites } from "./taskAddresses";
+import { taskBrowserRunModule } from "./taskBrowserRunModule";
 import {
   TaskBrowserContext,
   type TaskBrowserStart,
@@ -11,7 +12,13 @@ import {
   type TaskBrowserStatus,
   type TaskBrowserStep,
 } from "./taskBrowserContext";
-import { blankGoalText, closeFailedText, desktopOnlyText, httpsAddressText } from "./taskBrowserTexts";
+import {
+  blankGoalText,
+  closeFailedText,
+  desktopOnlyText,
+  httpsAddressText,
+  runLoadFailedText,
+} from "./taskBrowserTexts";
 import { failRunningSteps, finishStep, stepLabel } from "./taskSteps";
 import { workActionBridge, workCommandBridge, type TaskBrowserBridge } from "./workBridge";
 
@@ -150,26 +157,33 @@ export function TaskBrowserProvider({ children, serverUrl, token, bridge: givenB
         } else setStatus(run.failed ? "failed" : "completed");
         setSteps(failRunningSteps);
       };
-      runTaskBrowser({
-        goal: task.goal,
-        url,
-        sites: splitSites(task.sites),
-        model: new CodeTurnClient({
-          baseUrl,
-          token: sessionToken,
-          brand: chosen,
-          effort: "medium",
-          maxTokens: 4096,
-          client: desktopClientHeader,
-        }),
-        bridge,
-        confirm,
-        signal: controller.signal,
-        onSession: (id) => {
-          run.sessionId = id;
-        },
-        onEvent,
-      }).then(
+      const launch = async () => {
+        const machinery = await taskBrowserRunModule.load();
+        if (machinery === null) throw new Error(runLoadFailedText);
+        // Stopped while the run's script loaded: nothing was started.
+        if (controller.signal.aborted) return;
+        await machinery.runTaskBrowser({
+          goal: task.goal,
+          url,
+          sites: splitSites(task.sites),
+          model: new machinery.CodeTurnClient({
+            baseUrl,
+            token: sessionToken,
+            brand: chosen,
+            effort: "medium",
+            maxTokens: 4096,
+            client: desktopClientHeader,
+          }),
+          bridge,
+          confirm,
+          signal: controller.signal,
+          onSession: (id) => {
+            run.sessionId = id;
+          },
+          onEvent,
+        });
+      };
+      launch().then(
         () => finish(null),
         (failure: unknown) => finish(failure),
       );

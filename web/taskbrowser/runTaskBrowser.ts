@@ -1,4 +1,5 @@
-import { runAgent, type AgentEvent, type AgentMessage, type AgentTool, type TurnModel } from "../code";
+import type { AgentEvent, AgentMessage, AgentTool, TurnModel } from "../code/agentTypes";
+import { runAgent } from "../code/runAgent";
 import type { BrowserApproval } from "./browserApproval";
 import {
   abortError,

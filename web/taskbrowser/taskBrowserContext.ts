@@ -1,5 +1,5 @@
 import { createContext } from "react";
-import type { CodeBrand } from "../code";
+import type { CodeBrand } from "../code/codeTurnClient";
 import type { BrowserApproval } from "./browserApproval";
 
 export type TaskBrowserStatus = "idle" | "running" | "stopping" | "stopped" | "failed" | "completed";

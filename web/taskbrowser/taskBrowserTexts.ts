@@ -33,6 +33,7 @@ export const httpsAddressText = "Indica o endereço HTTPS do site onde queres co
 export const blankGoalText = "Descreve a tarefa que queres realizar.";
 export const missingAddressText = "Inclui o endereço https:// do site no pedido.";
 export const closeFailedText = "Não foi possível fechar o browser. Fecha a janela VornWork.";
+export const runLoadFailedText = "Não foi possível preparar a tarefa. Tenta de novo.";
 
 export const riskReasonTexts = {
   submitPost: "Envia um formulário (POST).",

@@ -1,5 +1,5 @@
-import { planStatus } from "../code";
-import type { PlanItem } from "../code";
+import { planStatus } from "../code/planItems";
+import type { PlanItem } from "../code/planItems";
 import { isObject, readText } from "./values";
 
 /** A plan as the service sends it: objects with a non-empty text `content`; anything else gives no items. */

@@ -1,5 +1,5 @@
 import { useWorkHandoff } from "../../work/pickers/workHandoffStore";
-import { WorkTaskView } from "../../work/view/WorkTaskView";
+import { LazyWorkTaskView } from "./LazyWorkTaskView";
 
 export type WorkTaskFallbackProps = { id: string; fallback: string };
 
@@ -8,7 +8,7 @@ export function WorkTaskFallback({ id, fallback }: WorkTaskFallbackProps) {
   const porNoComposer = useWorkHandoff((state) => state.porNoComposer);
   return (
     <div className="vn-bubble-assistant" data-work-task={id}>
-      <WorkTaskView id={id} fallback={fallback} onEditar={porNoComposer} />
+      <LazyWorkTaskView id={id} fallback={fallback} onEditar={porNoComposer} />
     </div>
   );
 }

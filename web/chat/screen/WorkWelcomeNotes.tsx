@@ -1,5 +1,6 @@
 import { Cloud } from "lucide-react";
-import { TaskTemplateChips, type WorkProcessor } from "../../work";
+import type { WorkProcessor } from "../../work";
+import { TaskTemplateChips } from "../../work/pickers/TaskTemplateChips";
 import { workModeTexts } from "./workModeTexts";
 
 export type WorkWelcomeNotesProps = {

@@ -1,15 +1,14 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { toast, useLatest, userFacingMessage, type Platform } from "../../foundation";
-import {
-  extractHttpsUrls,
-  newRequestId,
-  readWorkTask,
-  startSiteHint,
-  useWorkConnectors,
-  useWorkHandoff,
-  type ApprovalMode,
-  type WorkConnector,
-} from "../../work";
+import type { ApprovalMode, WorkConnector } from "../../work";
+// From their own modules: the work index also leads to the task views, which are a chunk of their own.
+import { newRequestId } from "../../work/newRequestId";
+import { extractHttpsUrls } from "../../work/pickers/extractHttpsUrls";
+import { useWorkConnectors } from "../../work/pickers/useWorkConnectors";
+import { useWorkHandoff } from "../../work/pickers/workHandoffStore";
+import { readWorkTask } from "../../work/taskValidators";
+import { startSiteHint } from "../../work/texts";
+import { workTaskViewModule } from "../messages/workTaskViewModule";
 import type { Attachment, Message } from "../records";
 import { useChatStore } from "../store/useChatStore";
 import type { ChatMode } from "./chatChoices";
@@ -53,6 +52,11 @@ export function useWorkMode(input: WorkModeInput) {
   const { work, mode, setMode, setImageMode, openId } = input;
   const brand = taskBrand(input.model);
   const { offer, approvalMode, setApprovalMode, processor } = useWorkAvailability(work, mode, brand);
+
+  // The task view's script, asked for once work mode is used, so that the first task shows without a wait.
+  useEffect(() => {
+    if (mode === "work") void workTaskViewModule.load();
+  }, [mode]);
 
   const conectores = useWorkConnectors(mode === "work" && work !== undefined);
   const connected = (conectores ?? noConnectors).filter((connector) => connector.ligado);

@@ -1,5 +1,5 @@
 import type { ApprovalMode, WorkTask } from "../../work";
-import { workingTaskStatuses } from "../../work";
+import { workingTaskStatuses } from "../../work/taskStatus";
 import type { Attachment, Message } from "../records";
 
 // How a message typed in work mode becomes a task request, or a message to the task already running.

@@ -1,8 +1,17 @@
 // Some routes have no control on the desktop (they are linked from the web site), so a test takes the app root's
 // own navigation from the page frame's props, as the rail's buttons get it.
 
-/** Navigates the running app to `path` through its own router; answers whether the navigation was found. */
-export function navigateInApp(app, path) {
+import { waitFor } from "./webdriver.mjs";
+
+/**
+ * Navigates the running app to `path` through its own router; answers whether the navigation was found. On the
+ * chat, the rail is the coding workspace's (mounted hidden), whose script loads after sign-in: it is waited for.
+ */
+export async function navigateInApp(app, path) {
+  await waitFor(() => app.execute(`return document.querySelector(".vn-app-rail") !== null;`), {
+    timeoutMs: 10_000,
+    message: "the app rail",
+  }).catch(() => false);
   return app.execute(
     `const node = document.querySelector(".vn-app-rail") ?? document.querySelector(".vn-sidebar");
      const key = Object.keys(node).find((name) => name.startsWith("__reactFiber$"));
