@@ -156,6 +156,7 @@ void GtkHost::window_destroyed(NativeWindow& window) {
 
 void GtkHost::page_committed(NativeWindow& window) {
     window.committed_uri = webkit_web_view_get_uri(window.view) ? webkit_web_view_get_uri(window.view) : "";
+    window.committed_app_origin = is_same_origin(window.committed_uri, context().app_origin);
     // A new document has no listeners yet.
     if (auto core = m_core.lock()) {
         core->events.forget(window.label);
@@ -167,9 +168,7 @@ void GtkHost::receive_call(NativeWindow& window, std::string text, Responder res
         responder.reject(kLoopClosedText);
         return;
     }
-    const auto& origin = context().app_origin;
-    IncomingCall call{std::move(text), window.label, is_same_origin(window.committed_uri, origin),
-                      window.bridge_key};
+    IncomingCall call{std::move(text), window.label, window.committed_app_origin, window.bridge_key};
     // The executor needs a copyable job; the responder stays single-owner inside it.
     auto job = std::make_shared<std::pair<IncomingCall, Responder>>(std::move(call), std::move(responder));
     CallRouter* router = m_router.get();

@@ -39,8 +39,10 @@ struct NativeWindow {
     GObjectPtr<GCancellable> evaluations;
     // The key only this view's bridge holds; empty when it has no bridge.
     std::string bridge_key;
-    // The URI of the document the view shows now (not one still loading).
+    // The URI of the document the view shows now (not one still loading), and whether it lies on the app
+    // origin.
     std::string committed_uri;
+    bool committed_app_origin = false;
     std::string default_title;
     int last_width = 0;
     int last_height = 0;
