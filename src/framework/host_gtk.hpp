@@ -83,8 +83,9 @@ public:
     void window_event(NativeWindow& window, const WindowEvent& event);
     void window_destroyed(NativeWindow& window);
     void page_committed(NativeWindow& window);
-    // A message from a page's bridge: off to the delivery thread.
-    void receive_call(NativeWindow& window, std::string text, Responder responder);
+    // A message from a page's bridge: off to the delivery thread, where `ran` runs once the call's job has.
+    // True when the job starts there at once, so that a quick answer is worth waiting for.
+    bool receive_call(NativeWindow& window, std::string text, Responder responder, std::function<void()> ran);
     void open_external(const std::string& url);
 
     AppHandle handle() const;
