@@ -13,7 +13,7 @@
 // The shell is measured through the shell fixture of the tests (the program's own start-up, run_shell, around a
 // page folder), so that it can load the same page as the others. Usage (under a display; bench/shell/run.sh
 // starts one when there is none):
-//   node bench/shell/run.mjs [--runs N] [--only paint|echo|memory|signin|assets]
+//   node bench/shell/run.mjs [--runs N] [--only paint|echo|memory|signin|assets, or several with commas]
 import { execFileSync, spawn, spawnSync } from "node:child_process";
 import { createServer } from "node:http";
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, chmodSync } from "node:fs";
@@ -42,7 +42,8 @@ const option = (name, fallback) => {
   return at >= 0 ? argv[at + 1] : fallback;
 };
 const runs = Math.max(5, Number(option("--runs", 10)));
-const only = option("--only", null);
+const only = option("--only", null)?.split(",") ?? null;
+const wanted = (row) => !only || only.includes(row);
 
 // ---- helpers ---------------------------------------------------------------------------------------------------
 
@@ -461,7 +462,7 @@ function assetRows() {
 
 // ---- main ------------------------------------------------------------------------------------------------------
 
-const fixtureRows = !only || ["paint", "echo", "memory"].includes(only);
+const fixtureRows = ["paint", "echo", "memory"].some(wanted);
 if (fixtureRows && !existsSync(fixture)) {
   console.error(`no shell fixture at ${fixture}: build the test build first (set VADIVARI_BUILD_DIR)`);
   process.exit(1);
@@ -476,7 +477,7 @@ buildBare();
 const beacons = await beaconServer();
 const v = variants(beacons.port);
 try {
-  if (!only || only === "paint") {
+  if (wanted("paint")) {
     const shell = await measure(beacons, v.shell, "paint.html", (r) => r.ms);
     const floor = await measure(beacons, v.bare, "paint.html", (r) => r.ms);
     const peer = await measure(beacons, v.chromium, "paint.html", (r) => r.ms);
@@ -486,7 +487,7 @@ try {
     );
     console.log(`  shell / bare = ${fmt(shell / floor, 2)}   shell / chromium = ${fmt(shell / peer, 2)}`);
   }
-  if (!only || only === "echo") {
+  if (wanted("echo")) {
     const shell = await measure(beacons, v.shell, "echo.html", (r) => r.us);
     const floor = await measure(beacons, v.bare, "echo.html", (r) => r.us);
     console.log(
@@ -494,8 +495,9 @@ try {
         `shell ${fmt(shell, 1)}, bare WebKitGTK echo ${fmt(floor, 1)}`,
     );
     console.log(`  shell / bare = ${fmt(shell / floor, 2)}`);
+    summary.push(["page-native-page round trip (us)", fmt(shell, 1), `bare ${fmt(floor, 1)}`, fmt(shell / floor, 2)]);
   }
-  if (!only || only === "memory") {
+  if (wanted("memory")) {
     const idle = { idleMs: 3000 };
     const shell = await measure(beacons, v.shell, "paint.html", (r) => r.pss, idle);
     const floor = await measure(beacons, v.bare, "paint.html", (r) => r.pss, idle);
@@ -506,7 +508,7 @@ try {
     );
     console.log(`  shell / chromium = ${fmt(shell / peer, 2)}   shell / bare = ${fmt(shell / floor, 2)}`);
   }
-  if (!only || only === "signin") {
+  if (wanted("signin")) {
     const figures = await signInRows();
     console.log(`To the painted sign-in screen (median of ${runs} starts each, the ways in turn):`);
     console.log(
@@ -536,7 +538,7 @@ try {
       ["  the same, GL compositing", fmt(before.uss, 1), `chromium ${fmt(peer.uss, 1)}`, ratio(before.uss, peer.uss)],
     );
   }
-  if (!only || only === "assets") {
+  if (wanted("assets")) {
     const assets = assetRows();
     if (assets) {
       summary.push([

@@ -22,45 +22,52 @@
   const fromCharCode = String.fromCharCode;
   const toBase64 = window.btoa.bind(window);
   const freeze = Object.freeze;
+  const resolved = Promise.resolve.bind(Promise);
+  const rejected = Promise.reject.bind(Promise);
+  const then = Promise.prototype.then;
 
   const invalidPayload = "invalid IPC payload";
   const invalidReply = "invalid IPC reply";
 
+  function errorText(failure) {
+    return String(failure && failure.message ? failure.message : failure);
+  }
+
+  // The reply's envelope to the call's value, or a throw of the plain string the call rejects with.
+  function settle(replyText) {
+    let envelope;
+    try {
+      envelope = parse(replyText);
+    } catch {
+      throw invalidReply;
+    }
+    if (envelope && envelope.ok === true) {
+      return envelope.value === undefined ? null : envelope.value;
+    }
+    throw envelope && typeof envelope.error === "string" ? envelope.error : invalidReply;
+  }
+
+  function failed(failure) {
+    throw errorText(failure);
+  }
+
+  // One promise chained onto the handler's own, with handlers shared by every call: a call allocates little,
+  // so a stream of calls does not keep the page's collector busy.
   function send(message) {
-    return new Promise((resolve, reject) => {
-      let text;
-      try {
-        text = stringify(message);
-      } catch {
-        // A cycle or a BigInt: the same answer the shell gives a message it cannot read.
-        reject(invalidPayload);
-        return;
-      }
-      let pending;
-      try {
-        pending = postMessage(text);
-      } catch (e) {
-        reject(String(e && e.message ? e.message : e));
-        return;
-      }
-      Promise.resolve(pending).then(
-        (replyText) => {
-          let envelope;
-          try {
-            envelope = parse(replyText);
-          } catch {
-            reject(invalidReply);
-            return;
-          }
-          if (envelope && envelope.ok === true) {
-            resolve(envelope.value === undefined ? null : envelope.value);
-          } else {
-            reject(envelope && typeof envelope.error === "string" ? envelope.error : invalidReply);
-          }
-        },
-        (failure) => reject(String(failure && failure.message ? failure.message : failure)),
-      );
-    });
+    let text;
+    try {
+      text = stringify(message);
+    } catch {
+      // A cycle or a BigInt: the same answer the shell gives a message it cannot read.
+      return rejected(invalidPayload);
+    }
+    let pending;
+    try {
+      pending = postMessage(text);
+    } catch (e) {
+      return rejected(errorText(e));
+    }
+    return then.call(resolved(pending), settle, failed);
   }
 
   function bytesOf(value) {

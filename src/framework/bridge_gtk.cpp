@@ -1,7 +1,9 @@
 // The page-to-native bridge of app windows: the injected page script, the script message handler with reply,
 // and native-to-page delivery and evaluation.
 #include "framework/host_gtk.hpp"
+#include "framework/reply_handoff.hpp"
 
+#include <chrono>
 #include <cstdio>
 
 namespace vv::fw {
@@ -13,32 +15,48 @@ namespace {
 
 constexpr const char* kHandlerName = "vadivari";
 
-// The page's pending reply, answered on the main thread.
+// How long the main thread waits for the answer of a call that starts on the delivery thread at once. A quick
+// in-place command is answered well within it; whatever takes longer is answered through the main loop.
+constexpr std::chrono::microseconds kQuickAnswer{100};
+
+// The page's pending reply, when it is answered later on the main thread. Filled in only then, on the main
+// thread, before the message handler returns and so before any later answer runs there.
 struct PendingReply {
     GtkHost* host;
-    WebKitScriptMessageReply* reply;
+    WebKitScriptMessageReply* reply = nullptr;
     GObjectPtr<JSCContext> js;
 
-    PendingReply(GtkHost* h, WebKitScriptMessageReply* r, JSCContext* c)
-        : host(h), reply(webkit_script_message_reply_ref(r)), js(GObjectPtr<JSCContext>::share(c)) {}
+    explicit PendingReply(GtkHost* h) : host(h) {}
     PendingReply(const PendingReply&) = delete;
     PendingReply& operator=(const PendingReply&) = delete;
     ~PendingReply() {
         // Dropped off the main thread only when the loop is gone and the process ends; then leave it.
-        if (host->on_main_thread()) {
+        if (reply && host->on_main_thread()) {
             webkit_script_message_reply_unref(reply);
         }
     }
+
+    void keep(WebKitScriptMessageReply* r, JSCContext* c) {
+        reply = webkit_script_message_reply_ref(r);
+        js = GObjectPtr<JSCContext>::share(c);
+    }
 };
 
-Responder::Sink reply_sink(GtkHost* host, WebKitScriptMessageReply* reply, JSCContext* js) {
-    auto pending = std::make_shared<PendingReply>(host, reply, js);
-    return [pending](std::string envelope) {
+void return_envelope(WebKitScriptMessageReply* reply, JSCContext* js, const std::string& envelope) {
+    auto value = GObjectPtr<JSCValue>::adopt(jsc_value_new_string(js, envelope.c_str()));
+    webkit_script_message_reply_return_value(reply, value.get());
+}
+
+Responder::Sink reply_sink(std::shared_ptr<PendingReply> pending, std::shared_ptr<ReplyHandoff> handoff) {
+    return [pending = std::move(pending), handoff = std::move(handoff)](std::string envelope) {
+        if (handoff->offer(envelope)) {
+            return; // the message handler is still waiting and answers it
+        }
         GtkHost* target = pending->host;
         auto answer = [pending, envelope = std::move(envelope)] {
-            auto value =
-                GObjectPtr<JSCValue>::adopt(jsc_value_new_string(pending->js.get(), envelope.c_str()));
-            webkit_script_message_reply_return_value(pending->reply, value.get());
+            if (pending->reply) {
+                return_envelope(pending->reply, pending->js.get(), envelope);
+            }
         };
         if (target->on_main_thread()) {
             answer();
@@ -56,8 +74,16 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
         GCharPtr chars(jsc_value_to_string(value));
         text = chars ? chars.get() : "";
     }
-    w->host->receive_call(*w, std::move(text),
-                          Responder(reply_sink(w->host, reply, jsc_value_get_context(value))));
+    auto pending = std::make_shared<PendingReply>(w->host);
+    auto handoff = std::make_shared<ReplyHandoff>();
+    const bool at_once = w->host->receive_call(*w, std::move(text), Responder(reply_sink(pending, handoff)),
+                                               [handoff] { handoff->job_done(); });
+    JSCContext* js = jsc_value_get_context(value);
+    if (auto envelope = handoff->wait(at_once ? kQuickAnswer : std::chrono::microseconds(0))) {
+        return_envelope(reply, js, *envelope);
+    } else {
+        pending->keep(reply, js);
+    }
     return TRUE;
 }
 

@@ -156,24 +156,30 @@ void GtkHost::window_destroyed(NativeWindow& window) {
 
 void GtkHost::page_committed(NativeWindow& window) {
     window.committed_uri = webkit_web_view_get_uri(window.view) ? webkit_web_view_get_uri(window.view) : "";
+    window.committed_app_origin = is_same_origin(window.committed_uri, context().app_origin);
     // A new document has no listeners yet.
     if (auto core = m_core.lock()) {
         core->events.forget(window.label);
     }
 }
 
-void GtkHost::receive_call(NativeWindow& window, std::string text, Responder responder) {
+bool GtkHost::receive_call(NativeWindow& window, std::string text, Responder responder,
+                           std::function<void()> ran) {
     if (!m_delivery) {
         responder.reject(kLoopClosedText);
-        return;
+        return false;
     }
-    const auto& origin = context().app_origin;
-    IncomingCall call{std::move(text), window.label, is_same_origin(window.committed_uri, origin),
-                      window.bridge_key};
+    IncomingCall call{std::move(text), window.label, window.committed_app_origin, window.bridge_key};
     // The executor needs a copyable job; the responder stays single-owner inside it.
     auto job = std::make_shared<std::pair<IncomingCall, Responder>>(std::move(call), std::move(responder));
     CallRouter* router = m_router.get();
-    m_delivery->push([router, job] { router->route(job->first, std::move(job->second)); });
+    // Only this thread pushes, so an idle executor starts this job next.
+    const bool at_once = m_delivery->idle();
+    const bool pushed = m_delivery->push([router, job, ran = std::move(ran)] {
+        router->route(job->first, std::move(job->second));
+        ran();
+    });
+    return at_once && pushed;
 }
 
 void GtkHost::open_external(const std::string& url) {

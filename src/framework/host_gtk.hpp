@@ -39,8 +39,10 @@ struct NativeWindow {
     GObjectPtr<GCancellable> evaluations;
     // The key only this view's bridge holds; empty when it has no bridge.
     std::string bridge_key;
-    // The URI of the document the view shows now (not one still loading).
+    // The URI of the document the view shows now (not one still loading), and whether it lies on the app
+    // origin.
     std::string committed_uri;
+    bool committed_app_origin = false;
     std::string default_title;
     int last_width = 0;
     int last_height = 0;
@@ -81,8 +83,9 @@ public:
     void window_event(NativeWindow& window, const WindowEvent& event);
     void window_destroyed(NativeWindow& window);
     void page_committed(NativeWindow& window);
-    // A message from a page's bridge: off to the delivery thread.
-    void receive_call(NativeWindow& window, std::string text, Responder responder);
+    // A message from a page's bridge: off to the delivery thread, where `ran` runs once the call's job has.
+    // True when the job starts there at once, so that a quick answer is worth waiting for.
+    bool receive_call(NativeWindow& window, std::string text, Responder responder, std::function<void()> ran);
     void open_external(const std::string& url);
 
     AppHandle handle() const;

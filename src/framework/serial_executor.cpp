@@ -36,6 +36,11 @@ bool SerialExecutor::on_executor_thread() const {
     return std::this_thread::get_id() == m_thread.get_id();
 }
 
+bool SerialExecutor::idle() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_running && m_jobs.empty();
+}
+
 void SerialExecutor::loop() {
     // Linux limits thread names to 15 bytes.
     pthread_setname_np(pthread_self(), m_name.substr(0, 15).c_str());
@@ -47,6 +52,7 @@ void SerialExecutor::loop() {
         }
         auto job = std::move(m_jobs.front());
         m_jobs.pop_front();
+        m_running = true;
         lock.unlock();
         try {
             job();
@@ -57,6 +63,7 @@ void SerialExecutor::loop() {
         }
         job = nullptr;
         lock.lock();
+        m_running = false;
     }
 }
 

@@ -23,13 +23,16 @@ public:
     // False once the executor is stopping; the job is then dropped.
     bool push(std::function<void()> job);
     bool on_executor_thread() const;
+    // Nothing runs and nothing waits: a job pushed now starts at once, as long as nobody else pushes first.
+    bool idle() const;
 
 private:
     void loop();
 
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_jobs;
+    bool m_running = false;
     bool m_stopping = false;
     std::string m_name;
     std::thread m_thread;

@@ -80,6 +80,30 @@ TEST(SerialExecutor, QueuedCallsStillGetAnAnswerWhenItStops) {
     EXPECT_EQ(answers.size(), 3u);
 }
 
+// Idle means a job pushed now starts at once: nothing runs and nothing waits in front of it.
+TEST(SerialExecutor, IsIdleOnlyWhenNothingRunsOrWaits) {
+    vv::fw::SerialExecutor executor("test-delivery");
+    EXPECT_TRUE(executor.idle());
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    std::promise<void> started;
+    std::promise<void> finished;
+    executor.push([&, released] {
+        started.set_value();
+        released.wait();
+    });
+    started.get_future().wait();
+    EXPECT_FALSE(executor.idle()) << "a job runs";
+    executor.push([&] { finished.set_value(); });
+    release.set_value();
+    ASSERT_EQ(finished.get_future().wait_for(10s), std::future_status::ready);
+    bool idle = false;
+    for (int i = 0; i < 1000 && !(idle = executor.idle()); ++i) {
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_TRUE(idle) << "both jobs have run";
+}
+
 // Calls reach the command handler in the order the page sent them, one at a time.
 TEST(SerialExecutor, DeliversRoutedCallsInOrder) {
     vv::testing::FakeApp fake;
