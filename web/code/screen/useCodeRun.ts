@@ -136,39 +136,40 @@ export function useCodeRun(props: CodeScreenProps, inputs: RunInputs) {
       startingRef.current = false;
     }
 
-    const firstMessage = messagesRef.current.length === 0;
-    const title = Array.from(text).slice(0, 80).join("");
-    if (sessionId !== null && firstMessage) props.onSessionTitle?.(sessionId, title);
-    messagesRef.current.push({ role: "user", content: text });
-    add({ kind: "user", text });
-    push({ events: [{ role: "user", text }], status: "thinking", ...(firstMessage ? { title } : {}) });
-    setRunning(true);
-    const controller = new AbortController();
-    controllerRef.current = controller;
-
-    const agent = props.agent ?? defaultAgent;
-    const model = agent.model({
-      baseUrl: serverUrl,
-      token,
-      brand: taskBrand,
-      effort: taskEffort,
-      maxTokens: maxTokensFor(taskEffort),
-      client: desktopClientHeader,
-    });
-    const tools = taskTools(agent.tools(onPatch), model, settings.subAgentsRef.current, {
-      onProgress,
-      onControl: (id, stop) => {
-        if (stop) stopsRef.current.set(id, stop);
-        else stopsRef.current.delete(id);
-      },
-    });
-    const system = codeSystemPrompt(
-      { cwd: folder, platform: promptPlatform(), modelLabel: brandLabels[taskBrand] },
-      tools,
-    );
-
+    // From the claim on, every path ends in the finally below, which frees the folder.
     let failed = false;
     try {
+      const firstMessage = messagesRef.current.length === 0;
+      const title = Array.from(text).slice(0, 80).join("");
+      if (sessionId !== null && firstMessage) props.onSessionTitle?.(sessionId, title);
+      messagesRef.current.push({ role: "user", content: text });
+      add({ kind: "user", text });
+      push({ events: [{ role: "user", text }], status: "thinking", ...(firstMessage ? { title } : {}) });
+      setRunning(true);
+      const controller = new AbortController();
+      controllerRef.current = controller;
+
+      const agent = props.agent ?? defaultAgent;
+      const model = agent.model({
+        baseUrl: serverUrl,
+        token,
+        brand: taskBrand,
+        effort: taskEffort,
+        maxTokens: maxTokensFor(taskEffort),
+        client: desktopClientHeader,
+      });
+      const tools = taskTools(agent.tools(onPatch), model, settings.subAgentsRef.current, {
+        onProgress,
+        onControl: (id, stop) => {
+          if (stop) stopsRef.current.set(id, stop);
+          else stopsRef.current.delete(id);
+        },
+      });
+      const system = codeSystemPrompt(
+        { cwd: folder, platform: promptPlatform(), modelLabel: brandLabels[taskBrand] },
+        tools,
+      );
+
       for await (const event of runAgent({
         model,
         tools,
