@@ -23,10 +23,10 @@ import {
 import type { CodeAgentParts, CodeScreenProps } from "./codeScreenTypes";
 import { agentRunning, finishTool, putAgent, relabelLastTool } from "./codeTranscript";
 import { taskTools } from "./taskTools";
-import type { CodeApprovals } from "./useCodeApprovals";
-import type { CodeMirrorLink } from "./useCodeMirror";
-import type { CodeSettings } from "./useCodeSettings";
-import type { CodeTranscript } from "./useCodeTranscript";
+import type { ApprovalLink } from "./useCodeApprovals";
+import type { MirrorLink } from "./useCodeMirror";
+import type { SettingsLink } from "./useCodeSettings";
+import type { TranscriptLink } from "./useCodeTranscript";
 import { useRefState } from "./useRefState";
 import type { ProjectRunGuard } from "./useProjectRunGuard";
 
@@ -37,21 +37,36 @@ const defaultAgent: CodeAgentParts = {
 
 export interface RunInputs {
   folder: string | null;
-  transcript: CodeTranscript;
-  settings: CodeSettings;
-  mirror: CodeMirrorLink;
-  approvals: CodeApprovals;
+  transcript: TranscriptLink;
+  settings: SettingsLink;
+  mirror: MirrorLink;
+  approvals: ApprovalLink;
   guard: ProjectRunGuard;
   /** Sticks the view to the end, as every new task does. */
   setStuck: (stuck: boolean) => void;
 }
 
-export function useCodeRun(props: CodeScreenProps, inputs: RunInputs) {
+/** What the remote commands may do with the task. */
+export interface RunLink {
+  /** True while a task runs or is being started. */
+  readonly busy: () => boolean;
+  readonly runTask: (text: string) => Promise<void>;
+  readonly stop: () => void;
+}
+
+/** The task as the screen shows it, and its link for the remote commands. */
+export interface CodeRun extends RunLink {
+  readonly running: boolean;
+  /** Stops one sub-agent. */
+  readonly stopAgent: (id: string) => void;
+}
+
+export function useCodeRun(props: CodeScreenProps, inputs: RunInputs): CodeRun {
   const { folder, transcript, settings, mirror, approvals, guard, setStuck } = inputs;
   const { serverUrl, token } = props;
   const sessionId = props.initialSession?.id ?? null;
   const { itemsRef, messagesRef, add, update, addChange } = transcript;
-  const { push, flushText, ensureMirror, mirrorRef } = mirror;
+  const { push, flushText, ensureMirror } = mirror;
   const [running, runningRef, setRunning] = useRefState(false);
   // Set while the folder's approval is asked and the folder claimed, before the task counts as running.
   const startingRef = useRef(false);
@@ -130,7 +145,7 @@ export function useCodeRun(props: CodeScreenProps, inputs: RunInputs) {
         return;
       }
       if (!aliveRef.current) return;
-      if (!mirrorRef.current) ensureMirror();
+      ensureMirror();
       if (!guard.claim()) return;
     } finally {
       startingRef.current = false;
@@ -208,7 +223,6 @@ export function useCodeRun(props: CodeScreenProps, inputs: RunInputs) {
     stopsRef.current.get(id)?.();
   };
 
-  /** True while a task runs or is being started. */
   const busy = () => runningRef.current || startingRef.current;
 
   // Leaving aborts the task; a late answer of the start no longer shows.
@@ -222,5 +236,3 @@ export function useCodeRun(props: CodeScreenProps, inputs: RunInputs) {
 
   return { running, busy, runTask, stop, stopAgent };
 }
-
-export type CodeRun = ReturnType<typeof useCodeRun>;
