@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import type { ConfirmRequest } from "../agentTypes";
 import { buildCodeTools } from "../buildCodeTools";
 import { codeSessionPrefix } from "../codeSessions";
-import { claimProjectRun, releaseProjectRun } from "../projectRunGuard";
+import { claimProjectRun, isProjectRunActive, releaseProjectRun } from "../projectRunGuard";
 import { fakeProject, projectRoot, type FakeProject } from "../testing/fakeProject";
 import { call, scriptedModel, type ScriptedTurn } from "../testing/scriptedModel";
 import type { CodeMirror, MirrorUpdate, RemoteCommand } from "./codeMirror";
@@ -172,6 +172,25 @@ describe("CodeScreen busy folders", () => {
     } finally {
       releaseProjectRun(projectRoot);
     }
+  });
+});
+
+describe("CodeScreen start failures", () => {
+  const broken = () => {
+    throw new Error("Sem ligação ao modelo.");
+  };
+  it.each<[string, Partial<CodeScreenProps>]>([
+    ["the model factory", { agent: { model: broken, tools: (onPatch) => buildCodeTools(onPatch) } }],
+    ["the tool set-up", { agent: { model: () => scriptedModel([]), tools: broken } }],
+    ["the title callback", { onSessionTitle: broken }],
+  ])("frees the folder and shows the error as a task error when %s throws", async (_name, extra) => {
+    setUp();
+    renderScreen([], extra);
+    sendTask("olá");
+    expect(await within(transcript()).findByText(/Sem ligação ao modelo\./)).toBeTruthy();
+    expect(isProjectRunActive(projectRoot)).toBe(false);
+    expect(screen.queryByRole("button", { name: "Parar tarefa" })).toBeNull();
+    expect(screen.getByRole("button", { name: "Enviar tarefa" })).toBeTruthy();
   });
 });
 

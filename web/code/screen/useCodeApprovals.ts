@@ -12,7 +12,22 @@ export interface ApprovalInputs {
   openReview: (open: boolean) => void;
 }
 
-export function useCodeApprovals({ push, autoEditsRef, openReview }: ApprovalInputs) {
+/** What the task and the remote commands may do with the approval. */
+export interface ApprovalLink {
+  /** Asks the user (or answers at once for an edit accepted automatically); resolves to the answer. */
+  readonly confirm: (request: ConfirmRequest) => Promise<boolean>;
+  /** Answers the waiting approval, if any. */
+  readonly settle: (answer: boolean) => void;
+  /** Another device's answer to the approval with that id. */
+  readonly decide: (approvalId: string | undefined, answer: boolean) => void;
+}
+
+/** The approval as the screen shows it, and its link for the other hooks. */
+export interface CodeApprovals extends ApprovalLink {
+  readonly pending: PendingApproval | null;
+}
+
+export function useCodeApprovals({ push, autoEditsRef, openReview }: ApprovalInputs): CodeApprovals {
   const [pending, setPending] = useState<PendingApproval | null>(null);
   const pendingRef = useRef<PendingApproval | null>(null);
   const settleRef = useRef<((answer: boolean) => void) | null>(null);
@@ -81,5 +96,3 @@ export function useCodeApprovals({ push, autoEditsRef, openReview }: ApprovalInp
 
   return { pending, settle, confirm, decide };
 }
-
-export type CodeApprovals = ReturnType<typeof useCodeApprovals>;

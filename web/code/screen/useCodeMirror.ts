@@ -15,13 +15,39 @@ export interface MirrorInputs {
   effort: CodeEffort;
 }
 
-export function useCodeMirror(props: CodeScreenProps, { folder, itemsRef, brand, brandRef, effort }: MirrorInputs) {
+/** What the task and the remote commands may do with the mirror; the mirror's hook alone says whether it is connected. */
+export interface MirrorLink {
+  /** The mirror in use: null before it starts and once the screen has gone. */
+  readonly current: () => CodeMirror | null;
+  /** Starts the mirror unless it runs or cannot start yet. */
+  readonly ensureMirror: () => void;
+  readonly push: (update: MirrorUpdate) => void;
+  /** Keeps the agent's streamed text for the next event. */
+  readonly addText: (text: string) => void;
+  /** Sends the text kept since the last event, if any. */
+  readonly flushText: () => void;
+  /** Takes in a poll's outcome; false when that mirror is no longer the one in use, so its answer is not wanted. */
+  readonly polled: (link: CodeMirror) => boolean;
+}
+
+/** The mirror as the screen shows it, and its link for the other hooks. */
+export interface CodeScreenMirror extends MirrorLink {
+  /** The mirror is registered with the service and online. */
+  readonly connected: boolean;
+}
+
+export function useCodeMirror(
+  props: CodeScreenProps,
+  { folder, itemsRef, brand, brandRef, effort }: MirrorInputs,
+): CodeScreenMirror {
   const { serverUrl, token, account, initialSession, computerId, createMirror, onSessionReady } = props;
   const sessionId = initialSession?.id ?? null;
   const mirrorRef = useRef<CodeMirror | null>(null);
   // The agent's text since the last event the mirror got.
   const textRef = useRef("");
   const [connected, setConnected] = useState(false);
+
+  const current = useCallback(() => mirrorRef.current, []);
 
   const push = useCallback((update: MirrorUpdate) => {
     mirrorRef.current?.push(update);
@@ -72,6 +98,17 @@ export function useCodeMirror(props: CodeScreenProps, { folder, itemsRef, brand,
     token,
   ]);
 
+  const polled = useCallback(
+    (link: CodeMirror) => {
+      // Left or replaced meanwhile: the answer is no longer wanted.
+      if (mirrorRef.current !== link) return false;
+      setConnected(link.online);
+      if (sessionId !== null && link.id !== null) onSessionReady?.(sessionId, link.id);
+      return true;
+    },
+    [onSessionReady, sessionId],
+  );
+
   // Once the screen knows its folder (and, for a session, this computer's id).
   useEffect(() => {
     if (folder === null || token === "" || (sessionId !== null && !computerId)) return;
@@ -90,7 +127,5 @@ export function useCodeMirror(props: CodeScreenProps, { folder, itemsRef, brand,
     [],
   );
 
-  return { mirrorRef, connected, setConnected, push, addText, flushText, ensureMirror };
+  return { current, connected, push, addText, flushText, ensureMirror, polled };
 }
-
-export type CodeMirrorLink = ReturnType<typeof useCodeMirror>;

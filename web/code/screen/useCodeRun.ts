@@ -23,10 +23,10 @@ import {
 import type { CodeAgentParts, CodeScreenProps } from "./codeScreenTypes";
 import { agentRunning, finishTool, putAgent, relabelLastTool } from "./codeTranscript";
 import { taskTools } from "./taskTools";
-import type { CodeApprovals } from "./useCodeApprovals";
-import type { CodeMirrorLink } from "./useCodeMirror";
-import type { CodeSettings } from "./useCodeSettings";
-import type { CodeTranscript } from "./useCodeTranscript";
+import type { ApprovalLink } from "./useCodeApprovals";
+import type { MirrorLink } from "./useCodeMirror";
+import type { SettingsLink } from "./useCodeSettings";
+import type { TranscriptLink } from "./useCodeTranscript";
 import { useRefState } from "./useRefState";
 import type { ProjectRunGuard } from "./useProjectRunGuard";
 
@@ -37,21 +37,36 @@ const defaultAgent: CodeAgentParts = {
 
 export interface RunInputs {
   folder: string | null;
-  transcript: CodeTranscript;
-  settings: CodeSettings;
-  mirror: CodeMirrorLink;
-  approvals: CodeApprovals;
+  transcript: TranscriptLink;
+  settings: SettingsLink;
+  mirror: MirrorLink;
+  approvals: ApprovalLink;
   guard: ProjectRunGuard;
   /** Sticks the view to the end, as every new task does. */
   setStuck: (stuck: boolean) => void;
 }
 
-export function useCodeRun(props: CodeScreenProps, inputs: RunInputs) {
+/** What the remote commands may do with the task. */
+export interface RunLink {
+  /** True while a task runs or is being started. */
+  readonly busy: () => boolean;
+  readonly runTask: (text: string) => Promise<void>;
+  readonly stop: () => void;
+}
+
+/** The task as the screen shows it, and its link for the remote commands. */
+export interface CodeRun extends RunLink {
+  readonly running: boolean;
+  /** Stops one sub-agent. */
+  readonly stopAgent: (id: string) => void;
+}
+
+export function useCodeRun(props: CodeScreenProps, inputs: RunInputs): CodeRun {
   const { folder, transcript, settings, mirror, approvals, guard, setStuck } = inputs;
   const { serverUrl, token } = props;
   const sessionId = props.initialSession?.id ?? null;
   const { itemsRef, messagesRef, add, update, addChange } = transcript;
-  const { push, flushText, ensureMirror, mirrorRef } = mirror;
+  const { push, flushText, ensureMirror } = mirror;
   const [running, runningRef, setRunning] = useRefState(false);
   // Set while the folder's approval is asked and the folder claimed, before the task counts as running.
   const startingRef = useRef(false);
@@ -130,45 +145,46 @@ export function useCodeRun(props: CodeScreenProps, inputs: RunInputs) {
         return;
       }
       if (!aliveRef.current) return;
-      if (!mirrorRef.current) ensureMirror();
+      ensureMirror();
       if (!guard.claim()) return;
     } finally {
       startingRef.current = false;
     }
 
-    const firstMessage = messagesRef.current.length === 0;
-    const title = Array.from(text).slice(0, 80).join("");
-    if (sessionId !== null && firstMessage) props.onSessionTitle?.(sessionId, title);
-    messagesRef.current.push({ role: "user", content: text });
-    add({ kind: "user", text });
-    push({ events: [{ role: "user", text }], status: "thinking", ...(firstMessage ? { title } : {}) });
-    setRunning(true);
-    const controller = new AbortController();
-    controllerRef.current = controller;
-
-    const agent = props.agent ?? defaultAgent;
-    const model = agent.model({
-      baseUrl: serverUrl,
-      token,
-      brand: taskBrand,
-      effort: taskEffort,
-      maxTokens: maxTokensFor(taskEffort),
-      client: desktopClientHeader,
-    });
-    const tools = taskTools(agent.tools(onPatch), model, settings.subAgentsRef.current, {
-      onProgress,
-      onControl: (id, stop) => {
-        if (stop) stopsRef.current.set(id, stop);
-        else stopsRef.current.delete(id);
-      },
-    });
-    const system = codeSystemPrompt(
-      { cwd: folder, platform: promptPlatform(), modelLabel: brandLabels[taskBrand] },
-      tools,
-    );
-
+    // From the claim on, every path ends in the finally below, which frees the folder.
     let failed = false;
     try {
+      const firstMessage = messagesRef.current.length === 0;
+      const title = Array.from(text).slice(0, 80).join("");
+      if (sessionId !== null && firstMessage) props.onSessionTitle?.(sessionId, title);
+      messagesRef.current.push({ role: "user", content: text });
+      add({ kind: "user", text });
+      push({ events: [{ role: "user", text }], status: "thinking", ...(firstMessage ? { title } : {}) });
+      setRunning(true);
+      const controller = new AbortController();
+      controllerRef.current = controller;
+
+      const agent = props.agent ?? defaultAgent;
+      const model = agent.model({
+        baseUrl: serverUrl,
+        token,
+        brand: taskBrand,
+        effort: taskEffort,
+        maxTokens: maxTokensFor(taskEffort),
+        client: desktopClientHeader,
+      });
+      const tools = taskTools(agent.tools(onPatch), model, settings.subAgentsRef.current, {
+        onProgress,
+        onControl: (id, stop) => {
+          if (stop) stopsRef.current.set(id, stop);
+          else stopsRef.current.delete(id);
+        },
+      });
+      const system = codeSystemPrompt(
+        { cwd: folder, platform: promptPlatform(), modelLabel: brandLabels[taskBrand] },
+        tools,
+      );
+
       for await (const event of runAgent({
         model,
         tools,
@@ -207,7 +223,6 @@ export function useCodeRun(props: CodeScreenProps, inputs: RunInputs) {
     stopsRef.current.get(id)?.();
   };
 
-  /** True while a task runs or is being started. */
   const busy = () => runningRef.current || startingRef.current;
 
   // Leaving aborts the task; a late answer of the start no longer shows.
@@ -221,5 +236,3 @@ export function useCodeRun(props: CodeScreenProps, inputs: RunInputs) {
 
   return { running, busy, runTask, stop, stopAgent };
 }
-
-export type CodeRun = ReturnType<typeof useCodeRun>;

@@ -35,7 +35,7 @@ export function useCodeScreen(props: CodeScreenProps) {
   const guard = useProjectRunGuard(folder);
   const run = useCodeRun(props, { folder, transcript, settings, mirror, approvals, guard, setStuck: view.setStuck });
   const undo = useCodeUndo(folder, transcript);
-  useRemoteCommands(props, { mirror, run, approvals, settings, guard });
+  useRemoteCommands({ mirror, run, approvals, settings, guard });
   const projects = useRecentProjects(folder, props.onOpenProject, transcript.add);
   const environment = useCodeEnvironment(folder);
 

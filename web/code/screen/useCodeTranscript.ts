@@ -1,5 +1,5 @@
 // One screen's transcript and agent conversation: restored from its saved session and saved again while it changes.
-import { useCallback, useRef, useState } from "react";
+import { useCallback, useRef, useState, type RefObject } from "react";
 import type { AgentMessage, FilePatch } from "../agentTypes";
 import { codeSessionKey, hasStoredCodeSession, loadCodeSession, type CodeItem } from "../codeSessions";
 import { unreadableSessionText } from "./codeScreenTexts";
@@ -17,7 +17,27 @@ function restore(sessionKey: string | null) {
   };
 }
 
-export function useCodeTranscript(account: string, sessionId: string | null) {
+/** What the task and the undo may do with the transcript. */
+export interface TranscriptLink {
+  readonly itemsRef: RefObject<CodeItem[]>;
+  /** The agent's conversation, which the task grows. */
+  readonly messagesRef: RefObject<AgentMessage[]>;
+  readonly update: (change: (items: CodeItem[]) => CodeItem[]) => void;
+  readonly add: (item: CodeItem) => void;
+  /** Grows the answer being written by the streamed text. */
+  readonly grow: (text: string) => void;
+  readonly endAnswer: () => void;
+  readonly addChange: (patch: FilePatch, turn: number) => void;
+}
+
+/** The transcript as the screen shows it, and its link for the other hooks. */
+export interface CodeTranscript extends TranscriptLink {
+  readonly items: CodeItem[];
+  readonly sessionNote: string | null;
+  readonly clear: () => void;
+}
+
+export function useCodeTranscript(account: string, sessionId: string | null): CodeTranscript {
   const sessionKey = sessionId !== null ? codeSessionKey(account, sessionId) : null;
   const [start] = useState(() => restore(sessionKey));
   const [items, setItems] = useState<CodeItem[]>(start.items);
@@ -76,5 +96,3 @@ export function useCodeTranscript(account: string, sessionId: string | null) {
 
   return { items, itemsRef, messagesRef, sessionNote: start.note, update, add, grow, endAnswer, addChange, clear };
 }
-
-export type CodeTranscript = ReturnType<typeof useCodeTranscript>;

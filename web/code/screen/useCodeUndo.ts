@@ -4,9 +4,9 @@ import { revertFile } from "../fileTools";
 import { resolveProjectPath } from "../projectPaths";
 import { undoFailedText } from "./codeScreenTexts";
 import { markUndone } from "./codeTranscript";
-import type { CodeTranscript } from "./useCodeTranscript";
+import type { TranscriptLink } from "./useCodeTranscript";
 
-export function useCodeUndo(folder: string | null, { itemsRef, add, update }: CodeTranscript) {
+export function useCodeUndo(folder: string | null, { itemsRef, add, update }: TranscriptLink) {
   return async (id: string) => {
     const item = itemsRef.current.find((entry) => entry.kind === "mudanca" && entry.id === id);
     if (item?.kind !== "mudanca" || item.revertida || folder === null) return;

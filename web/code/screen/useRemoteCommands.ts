@@ -1,27 +1,25 @@
 // Every 1.5 s, one poll at a time, the commands other devices sent through the mirror: carried out and acknowledged.
 import { useEffect, useEffectEvent } from "react";
 import type { CodeMirror } from "./codeMirror";
-import type { CodeScreenProps } from "./codeScreenTypes";
 import { remoteSteps, type RemoteStep } from "./remoteSteps";
-import type { CodeApprovals } from "./useCodeApprovals";
-import type { CodeMirrorLink } from "./useCodeMirror";
-import type { CodeRun } from "./useCodeRun";
-import type { CodeSettings } from "./useCodeSettings";
+import type { ApprovalLink } from "./useCodeApprovals";
+import type { MirrorLink } from "./useCodeMirror";
+import type { RunLink } from "./useCodeRun";
+import type { SettingsLink } from "./useCodeSettings";
 import type { ProjectRunGuard } from "./useProjectRunGuard";
 
 const remotePollMs = 1_500;
 
 export interface RemoteInputs {
-  mirror: CodeMirrorLink;
-  run: CodeRun;
-  approvals: CodeApprovals;
-  settings: CodeSettings;
+  mirror: MirrorLink;
+  run: RunLink;
+  approvals: ApprovalLink;
+  settings: SettingsLink;
   guard: ProjectRunGuard;
 }
 
-export function useRemoteCommands(props: CodeScreenProps, inputs: RemoteInputs): void {
+export function useRemoteCommands(inputs: RemoteInputs): void {
   const { mirror, run, approvals, settings, guard } = inputs;
-  const sessionId = props.initialSession?.id ?? null;
 
   const carryOut = (step: RemoteStep) => {
     if (step.kind === "run") void run.runTask(step.text);
@@ -33,21 +31,18 @@ export function useRemoteCommands(props: CodeScreenProps, inputs: RemoteInputs):
 
   const handleRemote = useEffectEvent(async (link: CodeMirror) => {
     const commands = await link.poll();
-    // Left or replaced meanwhile: the answer is no longer wanted.
-    if (mirror.mirrorRef.current !== link) return;
-    mirror.setConnected(link.online);
-    if (sessionId !== null && link.id !== null) props.onSessionReady?.(sessionId, link.id);
+    if (!mirror.polled(link)) return;
     for (const { id, step } of remoteSteps(commands, { busy: run.busy(), folderBusy: guard.busy() })) {
       carryOut(step);
       link.handled(id);
     }
   });
 
-  const { mirrorRef } = mirror;
+  const { current } = mirror;
   useEffect(() => {
     let polling = false;
     const timer = setInterval(() => {
-      const link = mirrorRef.current;
+      const link = current();
       if (polling || !link) return;
       polling = true;
       handleRemote(link)
@@ -57,5 +52,5 @@ export function useRemoteCommands(props: CodeScreenProps, inputs: RemoteInputs):
         });
     }, remotePollMs);
     return () => clearInterval(timer);
-  }, [mirrorRef]);
+  }, [current]);
 }

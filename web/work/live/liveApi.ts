@@ -1,4 +1,4 @@
-import type { LiveCommand, ReplayKeyframe } from "../records";
+import type { LiveCommand } from "../records";
 
 /** What the live views need of the service's `workLive` member (the API client's own member fits it). */
 export interface LiveApi {
@@ -7,6 +7,7 @@ export interface LiveApi {
 }
 
 export interface ReplayApi {
-  readonly keyframes: (taskId: string) => Promise<readonly ReplayKeyframe[]>;
+  /** The key-frames as the service sends them; the replay view reads each one. */
+  readonly keyframes: (taskId: string) => Promise<readonly unknown[]>;
   readonly keyframe: (taskId: string, seq: number) => Promise<Blob>;
 }

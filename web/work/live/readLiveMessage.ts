@@ -47,6 +47,11 @@ function readState(raw: unknown): LiveState {
   return state;
 }
 
+/** A control state as the live view reads it; null for a value that is no state at all. */
+export function readLiveState(raw: unknown): LiveState | null {
+  return isObject(raw) ? readState(raw) : null;
+}
+
 /** Null for anything that is no known message; a frame needs its image, sizes out of range are dropped. */
 export function readLiveMessage(raw: unknown): ReadLiveMessage | null {
   if (!isObject(raw)) return null;

@@ -1,4 +1,4 @@
-import { useCallback, useRef, useState } from "react";
+import { useCallback, useMemo, useRef, useState } from "react";
 import { MarkdownView } from "../../chat/markdown/MarkdownView";
 import { ScreenshotLightbox } from "../cards/ScreenshotLightbox";
 import { FileList } from "../files/FileList";
@@ -54,6 +54,9 @@ export function TaskViewBody({ taskId, api, fallback, aoVivo = true, onEditar }:
   }, [onEditar, goal]);
   useTaskShortcuts(root, view?.isCurrent ?? false, view && !view.working && goal && onEditar ? edit : null);
   const handedBackMode = useTaskHandoff(task, view, state.session);
+  // The file views load on a new client: one per session, not one per render.
+  const knownSession = task?.sessionId ?? null;
+  const fileApi = useMemo(() => taskFileApi(work, knownSession), [work, knownSession]);
 
   if (task === null || view === null) {
     const failed = state.actionError !== "" || state.disconnected;
@@ -77,7 +80,6 @@ export function TaskViewBody({ taskId, api, fallback, aoVivo = true, onEditar }:
   const { working } = view;
   const { busy, plan } = state;
   const events = state.log.events;
-  const fileApi = taskFileApi(work, sessionId);
   const browserUsed = !display.noBrowser;
   const pageUrl = state.liveState?.pagina ?? task.url;
   const openThumb = () => {

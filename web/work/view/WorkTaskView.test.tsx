@@ -380,6 +380,27 @@ describe("WorkTaskView actions", () => {
     expect(screen.queryByRole("menu")).toBeNull();
     expect(screen.getByRole("button", { name: "Continuar" })).toBeTruthy();
   });
+
+  it.each<[string, unknown]>([
+    ["a page that is not a text", { controlador: "agente", pedido: { motivo: "Confirma o código" }, pagina: 42 }],
+    ["a state that is not an object", "assumido"],
+  ])("keeps working when the take-over answers %s", async (_name, estado) => {
+    const svc = service({ status: "running", sessionId: "s1", controlo: { motivo: "Confirma o código" } });
+    const silent = { [Symbol.asyncIterator]: () => ({ next: () => new Promise<never>(() => undefined) }) };
+    const workLive = {
+      connect: vi.fn(() => silent),
+      command: vi.fn(async () => ({ estado })),
+      keyframes: vi.fn(async () => []),
+      keyframe: vi.fn(async () => new Blob()),
+    };
+    show({ ...svc.api, workLive });
+    await settle();
+    fireEvent.click(screen.getByRole("button", { name: "Assumir o browser" }));
+    await settle();
+    expect(workLive.command).toHaveBeenCalledWith("t1", { tipo: "assumir" });
+    expect(document.querySelector("[data-work-task='t1']")?.getAttribute("data-estado")).toBe("running");
+    expect(screen.getAllByText("Confirma o código").length).toBeGreaterThan(0);
+  });
 });
 
 describe("WorkTaskView result", () => {

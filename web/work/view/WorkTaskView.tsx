@@ -1,8 +1,8 @@
-import { useContext } from "react";
+import { useContext, useMemo } from "react";
 import { MarkdownView } from "../../chat/markdown/MarkdownView";
 import { TransportContext } from "../../foundation";
 import { TaskViewBody } from "./TaskViewBody";
-import type { TaskViewApi } from "./taskViewApi";
+import { taskViewApiOf } from "./taskViewClient";
 
 export type WorkTaskViewProps = {
   id: string;
@@ -17,10 +17,10 @@ export type WorkTaskViewProps = {
 /** One service-run task inside the conversation, followed live while it runs and shown with its result after. */
 export function WorkTaskView({ id, ...rest }: WorkTaskViewProps) {
   const transport = useContext(TransportContext);
+  // One API per client: the view's loops and file views start again on a new one.
+  const api = useMemo(() => (transport ? taskViewApiOf(transport) : null), [transport]);
   // Without a service (a page that shows a stored thread) the message's own text stands for the task.
-  if (!transport) return <MarkdownView text={rest.fallback} />;
-  // The client types replay key-frames as plain JSON objects; the replay views read them as they come.
-  const api = transport as unknown as TaskViewApi;
+  if (!api) return <MarkdownView text={rest.fallback} />;
   // A new task id is a new view: nothing of the old task's loops or answers reaches it.
   return <TaskViewBody key={id} taskId={id} api={api} {...rest} />;
 }

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef, useState, type Dispatch, type RefObject } from "react";
 import type { StepLine } from "../activity/stepLine";
 import { cutCodePoints } from "../format";
+import { readLiveState } from "../live/readLiveMessage";
 import { newRequestId } from "../newRequestId";
 import type { AuditEntry, LiveState } from "../records";
 import { reloadConversation } from "./reloadConversation";
@@ -27,10 +28,10 @@ function messageOf(error: unknown, fallback: string): string {
   return error instanceof Error && error.message ? error.message : fallback;
 }
 
+/** The take-over answer's state, read as the live view reads its own; null when there is none it can read. */
 function liveStateOf(answer: unknown): LiveState | null {
-  // The live view validates the states it reads; the take-over's answer is used as the service sends it.
-  const estado = (answer as { estado?: unknown } | null)?.estado;
-  return typeof estado === "object" && estado !== null ? estado : null;
+  if (typeof answer !== "object" || answer === null || !("estado" in answer)) return null;
+  return readLiveState(answer.estado);
 }
 
 /**
