@@ -122,14 +122,7 @@ Status save_roots(const fs::path& file, const RootList& list) {
     return replace_file_at(dir.get(), file.filename().native(), *text);
 }
 
-RootList& loaded_roots(RootsMember::Guard& guard, const fs::path& file) {
-    if (!guard->has_value()) {
-        *guard = load_roots(file);
-    }
-    return **guard;
-}
-
-Status approve_root(RootsMember& roots, const fs::path& canonical) {
+Result<LockedRoots> lock_roots(RootsMember& roots) {
     auto file = roots_file_path();
     if (!file) {
         return std::move(file).take_error();
@@ -138,13 +131,25 @@ Status approve_root(RootsMember& roots, const fs::path& canonical) {
     if (!guard) {
         return error(kCorruptedStateText);
     }
-    RootList& list = loaded_roots(*guard, *file);
+    if (!(*guard)->has_value()) {
+        **guard = load_roots(*file);
+    }
+    return LockedRoots{std::move(*guard), std::move(*file)};
+}
+
+Status approve_root(RootsMember& roots, const fs::path& canonical) {
+    auto locked = lock_roots(roots);
+    if (!locked) {
+        return std::move(locked).take_error();
+    }
+    RootList& list = locked->list();
+    const fs::path& file = locked->file;
     std::erase_if(list, [&](const fs::path& entry) { return same_path(entry, canonical); });
     list.push_back(canonical);
     if (list.size() > kMaxRoots) {
         list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(list.size() - kMaxRoots));
     }
-    if (auto saved = save_roots(*file, list); !saved) {
+    if (auto saved = save_roots(file, list); !saved) {
         std::cerr << kSaveFailedPrefix << saved.error() << std::endl;
     }
     return ok();

@@ -37,8 +37,16 @@ Result<std::string> render_roots(const RootList& list);
 // interrupted save left. Runs under the roots lock, so no other save is under way.
 Status save_roots(const std::filesystem::path& file, const RootList& list);
 
-// The list behind a taken guard, loaded from `file` on first use.
-RootList& loaded_roots(RootsMember::Guard& guard, const std::filesystem::path& file);
+// The roots under their lock, with the file they are saved to.
+struct LockedRoots {
+    RootsMember::Guard guard;
+    std::filesystem::path file;
+    RootList& list() { return **guard; }
+};
+
+// Takes the roots lock, reading the list from its file on first use. Fails when the file cannot be named or
+// the lock is poisoned (kCorruptedStateText). Hold it only to read or change the list and save it.
+Result<LockedRoots> lock_roots(RootsMember& roots);
 
 // Moves `canonical` to the newest end, keeps the newest kMaxRoots and saves. A failed save only goes to
 // standard error: the approval stands for this run.

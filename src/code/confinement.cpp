@@ -37,24 +37,19 @@ bool is_folder(const fs::path& path) {
 }
 
 Result<fs::path> check_approved(RootsMember& roots, const std::string& folder) {
-    auto file = roots_file_path();
-    if (!file) {
-        return std::move(file).take_error();
+    // The folder is looked at before the lock is taken: the lock is held only to read the list. A NUL would
+    // let the system check a shorter path than the page named.
+    const bool named = !folder.empty() && folder.find('\0') == std::string::npos;
+    const Canonical canonical = named ? canonicalize(folder) : Canonical{{}, EINVAL};
+    const bool usable = canonical.ok() && is_folder(canonical.path);
+    auto locked = lock_roots(roots);
+    if (!locked) {
+        return std::move(locked).take_error();
     }
-    auto guard = roots.lock();
-    if (!guard) {
-        return error(kCorruptedStateText);
-    }
-    const RootList& list = loaded_roots(*guard, *file);
-    // A NUL would let the system check a shorter path than the page named.
-    if (folder.empty() || folder.find('\0') != std::string::npos) {
+    if (!usable) {
         return error(kNoAccessText);
     }
-    const Canonical canonical = canonicalize(folder);
-    if (!canonical.ok() || !is_folder(canonical.path)) {
-        return error(kNoAccessText);
-    }
-    for (const fs::path& entry : list) {
+    for (const fs::path& entry : locked->list()) {
         if (lies_inside(canonical.path, entry)) {
             return canonical.path;
         }

@@ -48,20 +48,16 @@ Result<json> code_forget_project(CodeState& state, const std::string& root) {
     if (const Canonical canonical = canonicalize(root); canonical.ok()) {
         target = canonical.path;
     }
-    auto file = roots_file_path();
-    if (!file) {
-        return std::move(file).take_error();
+    auto locked = lock_roots(state.roots);
+    if (!locked) {
+        return std::move(locked).take_error();
     }
-    auto guard = state.roots.lock();
-    if (!guard) {
-        return error(kCorruptedStateText);
-    }
-    RootList& list = loaded_roots(*guard, *file);
+    RootList& list = locked->list();
     const auto removed = std::erase_if(list, [&](const fs::path& entry) { return same_path(entry, target); });
     if (removed == 0) {
         return json(nullptr);
     }
-    if (auto saved = save_roots(*file, list); !saved) {
+    if (auto saved = save_roots(locked->file, list); !saved) {
         return std::move(saved).take_error();
     }
     return json(nullptr);

@@ -129,7 +129,8 @@ Status replace_file_at(int dir_fd, const std::string& name, std::string_view tex
 }
 
 void remove_stale_temporaries_at(int dir_fd, const std::string& name) {
-    if (name.size() > kKeptNameBytes) {
+    // A name of the kept length has the temporary names of every longer name that begins with it.
+    if (name.size() >= kKeptNameBytes) {
         return;
     }
     // Listing needs a descriptor opened for reading; the caller's may be O_PATH.

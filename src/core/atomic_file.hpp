@@ -21,9 +21,9 @@ Status replace_file_at(int dir_fd, const std::string& name, std::span<const std:
 Status replace_file_at(int dir_fd, const std::string& name, std::string_view text, mode_t new_mode = 0666);
 
 // Removes what replacements of `name` in `dir_fd` left when they were cut short (a crash, a kill): regular
-// files under the temporary names replace_file_at gives `name`, nothing else. A name longer than the part of
-// it that temporary names keep is left alone, as its temporaries could be another file's. Best effort; call
-// it only where no other replacement of the same file can be under way.
+// files under the temporary names replace_file_at gives `name`, nothing else. A name as long as the part of
+// it that temporary names keep, or longer, is left alone, as its temporaries could be another file's. Best
+// effort; call it only where no other replacement of the same file can be under way.
 void remove_stale_temporaries_at(int dir_fd, const std::string& name);
 
 } // namespace vv

@@ -21,6 +21,13 @@ inline constexpr const char* kDroppedReplyText = "command produced no reply";
 // Settles one pending page call exactly once. Move-only and safe to settle from any thread; the sink posts
 // the reply to the thread that owns the web view. A responder destroyed unsettled rejects with
 // kDroppedReplyText.
+//
+// An answer is not ordered behind the main-thread work its command posted (AppHandle::post_to_main, emit,
+// Channel::send, window operations from another thread): an answer given while the page's message handler
+// still waits for it is returned from there, before the main loop runs that work. A command whose page must
+// see that work first settles from the main thread, behind it (answer_on_main). None relies on it today: the
+// updater's page drops progress that comes after the download's answer, and nothing on the page watches the
+// task window that work_stop hides.
 class Responder {
 public:
     // `envelope` is the JSON text {"ok":true,"value":...} or {"ok":false,"error":"..."}.

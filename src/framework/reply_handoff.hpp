@@ -2,6 +2,10 @@
 // Lets the thread that received a page call wait a moment for the call's answer from the delivery thread, so
 // that a quick in-place command is answered where the call came in: no wake-up of a sleeping main loop, no
 // second turn of it. The answer that comes too late goes its usual way. No GTK here.
+//
+// Order: an answer taken here reaches the page before whatever the command posted to the main thread on its
+// way there (channel messages, events, window operations such as a task window's hide), which runs only once
+// the message handler has returned. An answer that goes its usual way is posted behind that work.
 
 #include <atomic>
 #include <chrono>

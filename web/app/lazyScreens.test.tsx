@@ -1,19 +1,19 @@
-import { act, fireEvent, render, screen } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import type { ReactNode } from "react";
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { CodeWorkspacesProps } from "../code/workspaces/CodeWorkspaces";
 import type { SettingsDialogProps } from "../settings/SettingsDialog";
-import { usePlatform } from "../foundation";
 import { installFakeBridge, recordingFetch, type FakeBridge } from "../foundation/testing";
-import { App } from "./App";
 
-// Each screen's script arrives when its gate opens; `imports` counts the loads of it, `mounts` its mounts.
-const world = vi.hoisted(() => {
-  const gate = () => {
-    let open!: () => void;
-    const opened = new Promise<void>((resolve) => (open = resolve));
-    return { opened, open, imports: 0, mounts: 0 };
-  };
+// Each screen's script arrives when its gate opens; `imports` counts the loads of it, `mounts` its mounts. Every
+// case starts with closed gates and a fresh module registry, so none depends on what another loaded.
+function gate() {
+  let open!: () => void;
+  const opened = new Promise<void>((resolve) => (open = resolve));
+  return { opened, open, imports: 0, mounts: 0 };
+}
+
+function freshWorld() {
   return {
     settings: gate(),
     library: gate(),
@@ -22,46 +22,62 @@ const world = vi.hoisted(() => {
     navigate: null as ((path: string) => void) | null,
     signOut: null as (() => void) | null,
   };
-});
+}
 
-vi.mock("../chat/ChatScreen", () => ({
-  ChatScreen: (props: { onSignOut: () => void }) => {
-    world.navigate = usePlatform().navigate;
-    world.signOut = props.onSignOut;
-    return <div data-testid="chat" />;
-  },
-}));
-vi.mock("../settings/SettingsDialog", async () => {
-  world.settings.imports += 1;
-  await world.settings.opened;
-  const { useEffect } = await import("react");
-  return {
-    SettingsDialog: (props: SettingsDialogProps) => {
-      world.settingsProps = props;
-      useEffect(() => {
-        world.settings.mounts += 1;
-      }, []);
-      return <div data-testid="settings" data-open={String(props.open)} data-section={props.section} />;
-    },
-  };
-});
-vi.mock("../settings/LibraryPage", async () => {
-  world.library.imports += 1;
-  await world.library.opened;
-  return { LibraryPage: () => <div data-testid="library" /> };
-});
-vi.mock("../code/workspaces/CodeWorkspaces", async () => {
-  world.code.imports += 1;
-  await world.code.opened;
-  return { CodeWorkspaces: (props: CodeWorkspacesProps) => <div data-testid="code" data-email={props.user.email} /> };
-});
-vi.mock("../session/LoginScreen", () => ({ LoginScreen: () => <div data-testid="login" /> }));
-vi.mock("../taskbrowser/TaskBrowserProvider", () => ({
-  TaskBrowserProvider: ({ children }: { children?: ReactNode }) => <>{children}</>,
-}));
-vi.mock("../taskbrowser/TaskBrowserApprovalCard", () => ({ TaskBrowserApprovalCard: () => null }));
+let world = freshWorld();
+
+// Registered again for every case, so that each module registry has its own instances of them.
+function mockScreens() {
+  vi.doMock("../chat/ChatScreen", async () => {
+    const { usePlatform } = await import("../foundation");
+    return {
+      ChatScreen: (props: { onSignOut: () => void }) => {
+        world.navigate = usePlatform().navigate;
+        world.signOut = props.onSignOut;
+        return <div data-testid="chat" />;
+      },
+    };
+  });
+  vi.doMock("../settings/SettingsDialog", async () => {
+    world.settings.imports += 1;
+    await world.settings.opened;
+    const { useEffect } = await import("react");
+    return {
+      SettingsDialog: (props: SettingsDialogProps) => {
+        world.settingsProps = props;
+        useEffect(() => {
+          world.settings.mounts += 1;
+        }, []);
+        return <div data-testid="settings" data-open={String(props.open)} data-section={props.section} />;
+      },
+    };
+  });
+  vi.doMock("../settings/LibraryPage", async () => {
+    world.library.imports += 1;
+    await world.library.opened;
+    return { LibraryPage: () => <div data-testid="library" /> };
+  });
+  vi.doMock("../code/workspaces/CodeWorkspaces", async () => {
+    world.code.imports += 1;
+    await world.code.opened;
+    return { CodeWorkspaces: (props: CodeWorkspacesProps) => <div data-testid="code" data-email={props.user.email} /> };
+  });
+  vi.doMock("../session/LoginScreen", () => ({ LoginScreen: () => <div data-testid="login" /> }));
+  vi.doMock("../taskbrowser/TaskBrowserProvider", () => ({
+    TaskBrowserProvider: ({ children }: { children?: ReactNode }) => <>{children}</>,
+  }));
+  vi.doMock("../taskbrowser/TaskBrowserApprovalCard", () => ({ TaskBrowserApprovalCard: () => null }));
+}
 
 let bridge: FakeBridge | undefined;
+let App: typeof import("./App").App;
+
+beforeEach(async () => {
+  vi.resetModules();
+  world = freshWorld();
+  mockScreens();
+  ({ App } = await import("./App"));
+});
 
 afterEach(() => {
   bridge?.uninstall();
@@ -87,7 +103,6 @@ async function signedIn() {
   expect(screen.getByTestId("chat")).toBeTruthy();
 }
 
-// One module registry for the whole file: the cases run in order, each screen loading for the first time in its case.
 describe("screens loaded on demand", () => {
   it("asks for the workspace at sign-in, and a sign-out while it loads mounts nothing and fails nothing", async () => {
     const errors = vi.spyOn(console, "error");
@@ -100,11 +115,19 @@ describe("screens loaded on demand", () => {
     expect(screen.getByTestId("login")).toBeTruthy();
     expect(screen.queryByTestId("code")).toBeNull();
     expect(errors).not.toHaveBeenCalled();
+
+    // Signed in again: the workspace that loaded meanwhile is there at once.
+    cleanup();
+    await signedIn();
+    expect(screen.getByTestId("code").dataset.email).toBe("ana@exemplo.pt");
+    expect(world.code.imports).toBe(1);
   });
 
   it("loads the settings once for ten quick shortcut presses, mounts one dialog and keeps it across openings", async () => {
     await signedIn();
-    // Signed in again: the workspace is there at once, and nothing of the settings was asked for.
+    await act(async () => world.code.open());
+    await settle();
+    // Nothing of the settings was asked for at sign-in.
     expect(screen.getByTestId("code").dataset.email).toBe("ana@exemplo.pt");
     expect(world.settings.imports).toBe(0);
 

@@ -107,6 +107,7 @@ export { useLatest } from "./ui/useLatest";
 export { focusableSelector, focusableElements } from "./ui/focusableElements";
 export { useFocusTrap } from "./ui/useFocusTrap";
 export type { FocusTrapOptions } from "./ui/useFocusTrap";
+export { useModalDialog } from "./ui/useModalDialog";
 export { DropdownSelect } from "./ui/DropdownSelect";
 export type { DropdownOption, DropdownSelectProps } from "./ui/DropdownSelect";
 export { placeMenu } from "./ui/dropdownPlacement";

@@ -106,6 +106,27 @@ TEST_P(AtomicFile, StaleTemporariesOfTheFileAreRemovedAndNothingElse) {
     EXPECT_TRUE(fs::is_symlink(folder / ".notes.txt.vv-link00000000"));
 }
 
+// Temporary names keep 200 bytes of the name: from 200 bytes on, one name's temporaries have the same form as
+// those of every longer name that begins with it, so the clean-up of a name that long must touch neither.
+TEST_P(AtomicFile, StaleTemporariesAreLeftAloneFromTheKeptLengthOn) {
+    ASSERT_TRUE(dir);
+    const struct {
+        std::size_t length;
+        char letter;
+        bool removed;
+    } cases[] = {{199, 'a', true}, {200, 'b', false}, {201, 'c', false}};
+    for (const auto& c : cases) {
+        const std::string name(c.length, c.letter);
+        const fs::path own = folder / ("." + name.substr(0, 200) + ".vv-abcdefghij12");
+        const fs::path longer = folder / ("." + (name + "x").substr(0, 200) + ".vv-0123456789zz");
+        write_text(own, "stale");
+        write_text(longer, "in use");
+        vv::remove_stale_temporaries_at(dir.get(), name);
+        EXPECT_EQ(fs::exists(own), !c.removed) << c.length;
+        EXPECT_TRUE(fs::exists(longer)) << c.length;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(FolderDescriptors, AtomicFile, ::testing::Values(O_PATH, O_RDONLY));
 
 } // namespace

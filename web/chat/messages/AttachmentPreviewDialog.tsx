@@ -1,5 +1,6 @@
 import { Download, ExternalLink, FileText, Loader2, Maximize2, Minimize2, RotateCw, X } from "lucide-react";
-import { useEffect, useRef, useState, type MouseEvent } from "react";
+import { useRef, useState, type MouseEvent } from "react";
+import { useModalDialog } from "../../foundation";
 import { extensionLabel, isImageItem, type AttachmentItem } from "./attachmentItems";
 import type { AttachmentBlob } from "./useAttachmentBlob";
 
@@ -32,18 +33,7 @@ export function AttachmentPreviewDialog({
   const image = isImageItem(item);
   const extension = extensionLabel(item.name);
 
-  useEffect(() => {
-    const element = dialog.current;
-    if (!element) return;
-    if (typeof element.showModal === "function") {
-      if (!element.open) element.showModal();
-    } else {
-      element.setAttribute("open", "");
-    }
-    return () => {
-      if (typeof element.close === "function" && element.open) element.close();
-    };
-  }, []);
+  useModalDialog(dialog, onClose);
 
   const toggleSize = () => setActualSize((was) => !was);
   const download = (
@@ -118,10 +108,6 @@ export function AttachmentPreviewDialog({
       ref={dialog}
       className="vn-attachment-dialog"
       aria-label={`Pré-visualização de ${item.name}`}
-      onCancel={(event) => {
-        event.preventDefault();
-        onClose();
-      }}
       onKeyDown={(event) => {
         if (event.key !== "Escape") return;
         event.preventDefault();

@@ -2,7 +2,21 @@ import { describe, expect, it, vi } from "vitest";
 import { createLazyModule } from "./lazyModule";
 
 describe("createLazyModule", () => {
-  // One load for asks at once is in chat/markdown/lazyLibrary.test.ts, whose libraries are these modules.
+  it("loads once however many ask, keeps the module and tells every subscriber", async () => {
+    const importer = vi.fn(async () => ({ nome: "lib" }));
+    const module = createLazyModule(importer);
+    const listener = vi.fn();
+    module.subscribe(listener);
+    expect(module.current()).toBeNull();
+    const [a, b] = await Promise.all([module.load(), module.load()]);
+    expect(a).toBe(b);
+    expect(importer).toHaveBeenCalledTimes(1);
+    expect(listener).toHaveBeenCalledTimes(1);
+    expect(module.current()).toEqual({ nome: "lib" });
+    await module.load();
+    expect(importer).toHaveBeenCalledTimes(1);
+  });
+
   it.each([
     ["a rejected import", () => Promise.reject(new Error("chunk em falta"))],
     [

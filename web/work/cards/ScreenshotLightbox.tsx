@@ -1,5 +1,6 @@
 import { X } from "lucide-react";
-import { useEffect, useRef, type CSSProperties } from "react";
+import { useRef, type CSSProperties } from "react";
+import { useModalDialog } from "../../foundation";
 import { approvalTexts } from "./cardTexts";
 
 export type ScreenshotLightboxProps = { src: string; target: CSSProperties | null; onClose: () => void };
@@ -9,29 +10,13 @@ export function ScreenshotLightbox({ src, target, onClose }: ScreenshotLightboxP
   const dialog = useRef<HTMLDialogElement>(null);
   const close = useRef<HTMLButtonElement>(null);
 
-  useEffect(() => {
-    const element = dialog.current;
-    if (!element) return;
-    if (typeof element.showModal === "function") {
-      if (!element.open) element.showModal();
-    } else {
-      element.setAttribute("open", "");
-    }
-    close.current?.focus();
-    return () => {
-      if (typeof element.close === "function" && element.open) element.close();
-    };
-  }, []);
+  useModalDialog(dialog, onClose, close);
 
   return (
     <dialog
       ref={dialog}
       className="vn-work-lightbox"
       aria-label={approvalTexts.enlarged}
-      onCancel={(event) => {
-        event.preventDefault();
-        onClose();
-      }}
       onClick={(event) => {
         if (event.target === event.currentTarget) onClose();
       }}

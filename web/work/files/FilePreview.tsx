@@ -1,5 +1,6 @@
 import { Download, Loader2, X } from "lucide-react";
-import { useEffect, useRef, useState } from "react";
+import { useRef, useState } from "react";
+import { useModalDialog } from "../../foundation";
 import type { WorkFile } from "../records";
 import { FileTypeIcon } from "./FileTypeIcon";
 import { isPreviewImage } from "./fileKinds";
@@ -30,19 +31,7 @@ export function FilePreview({ api, ficheiro, onClose, onDownload }: FilePreviewP
   else path = pages[page] ?? null;
   const shown = useFileObjectUrl(api, path);
 
-  useEffect(() => {
-    const element = dialog.current;
-    if (!element) return;
-    if (typeof element.showModal === "function") {
-      if (!element.open) element.showModal();
-    } else {
-      element.setAttribute("open", "");
-    }
-    close.current?.focus();
-    return () => {
-      if (typeof element.close === "function" && element.open) element.close();
-    };
-  }, []);
+  useModalDialog(dialog, onClose, close);
 
   let body;
   if (path === null) {
@@ -69,10 +58,6 @@ export function FilePreview({ api, ficheiro, onClose, onDownload }: FilePreviewP
       ref={dialog}
       className={`vn-work-preview${image ? " is-image" : ""}`}
       aria-label={ficheiro.nome}
-      onCancel={(event) => {
-        event.preventDefault();
-        onClose();
-      }}
       onClick={(event) => {
         if (event.target === event.currentTarget) onClose();
       }}

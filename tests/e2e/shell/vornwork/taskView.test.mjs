@@ -1,7 +1,7 @@
 // A service-run task followed inside a conversation in the real program, against the stand-in's scripted task: the
 // plan review and the approval answered on their cards, the window title's waiting badge while the window is
 // minimised and the approval open (gone once it is answered), the question answered, and the result with its
-// PDF shown in the file preview.
+// PDF shown in the file preview, which Escape closes.
 
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
@@ -154,5 +154,17 @@ describe("a task followed inside a conversation", { timeout: 240_000 }, () => {
     );
     assert.ok(frame.width > 0);
     await app.screenshot("task-view-pdf-preview");
+  });
+
+  step("Escape on the preview's focused close button closes the preview", async () => {
+    const focused = await app.execute(
+      `return document.activeElement === document.querySelector('dialog.vn-work-preview button[aria-label="Fechar"]');`,
+    );
+    assert.equal(focused, true);
+    const close = await app.find('dialog.vn-work-preview button[aria-label="Fechar"]');
+    await app.command("POST", `/element/${close}/value`, { text: "\uE00C" });
+    await waitFor(() => app.execute(`return document.querySelector("dialog.vn-work-preview") === null;`), {
+      message: "the preview closed",
+    });
   });
 });
