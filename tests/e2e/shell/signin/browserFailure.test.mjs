@@ -10,7 +10,7 @@ import { createSandbox } from "../lib/sandbox.mjs";
 import { standinUrl, startServiceStandin } from "../lib/standin.mjs";
 import { launchApp, waitFor } from "../lib/webdriver.mjs";
 import { clearStoredToken } from "./keyring.mjs";
-import { elementWithText, withScreenshot } from "./steps.mjs";
+import { elementWithText, endRun, withScreenshot } from "./steps.mjs";
 
 const stepTimeout = { timeout: 120_000 };
 const hookTimeout = { timeout: 120_000 };
@@ -39,12 +39,7 @@ before(async () => {
   await app.waitForElement(".vn-login");
 }, hookTimeout);
 
-after(async () => {
-  await app?.close();
-  await standin?.close();
-  await clearStoredToken().catch(() => {});
-  sandbox?.remove();
-}, hookTimeout);
+after(() => endRun({ app, standin, sandbox }), hookTimeout);
 
 describe("a browser that fails to start", () => {
   it("starting the e-mail sign-in says so and keeps the waiting view", stepTimeout, () =>
