@@ -13,7 +13,7 @@ import { createSandbox } from "../lib/sandbox.mjs";
 import { standinUrl, startServiceStandin } from "../lib/standin.mjs";
 import { launchApp, waitFor } from "../lib/webdriver.mjs";
 import { clearStoredToken, storedToken } from "./keyring.mjs";
-import { elementWithText, present, shownElement, withScreenshot } from "./steps.mjs";
+import { elementWithText, endRun, present, shownElement, withScreenshot } from "./steps.mjs";
 import { genericDesktop, installSystemBrowser } from "./systemBrowser.mjs";
 
 const stepTimeout = { timeout: 120_000 };
@@ -57,12 +57,7 @@ before(async () => {
   await clearStoredToken();
 }, hookTimeout);
 
-after(async () => {
-  await app?.close();
-  await standin?.close();
-  await clearStoredToken().catch(() => {});
-  sandbox?.remove();
-}, hookTimeout);
+after(() => endRun({ app, standin, sandbox }), hookTimeout);
 
 describe("sign-in through the system browser", () => {
   let token;

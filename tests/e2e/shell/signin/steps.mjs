@@ -2,6 +2,7 @@
 
 import { artefactDir } from "../lib/paths.mjs";
 import { elementKey, waitFor } from "../lib/webdriver.mjs";
+import { clearStoredToken } from "./keyring.mjs";
 
 function displayed(app, element) {
   return app.command("GET", `/element/${element}/displayed`);
@@ -69,4 +70,12 @@ export async function withScreenshot(currentApp, name, body) {
     }
     throw failure;
   }
+}
+
+/** Ends what a test file started (each part may be missing) and leaves the keyring without the program's entry. */
+export async function endRun({ app, standin, sandbox }) {
+  await app?.close();
+  await standin?.close();
+  await clearStoredToken().catch(() => {});
+  sandbox?.remove();
 }

@@ -11,7 +11,7 @@ import { createSandbox } from "../lib/sandbox.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
 import { launchApp } from "../lib/webdriver.mjs";
 import { clearStoredToken, storedToken } from "./keyring.mjs";
-import { withScreenshot } from "./steps.mjs";
+import { endRun, withScreenshot } from "./steps.mjs";
 
 const stepTimeout = { timeout: 120_000 };
 const hookTimeout = { timeout: 120_000 };
@@ -34,12 +34,7 @@ before(async () => {
   app = await launchApp({ sandbox });
 }, hookTimeout);
 
-after(async () => {
-  await app?.close();
-  await standin?.close();
-  await clearStoredToken().catch(() => {});
-  sandbox?.remove();
-}, hookTimeout);
+after(() => endRun({ app, standin, sandbox }), hookTimeout);
 
 describe("the session token commands", () => {
   it("keep a token across a restart until token_clear removes it", stepTimeout, () =>
