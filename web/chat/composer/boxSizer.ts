@@ -40,7 +40,10 @@ export type BoxSizer = {
    * written only when that height changes.
    */
   fit(text: string): void;
-  /** Measures again when the box's width or font has changed since the last measure. */
+  /**
+   * Measures again in the next frame when the box's width or font has changed by then. Not at once: called from a
+   * size observer of the box, a new height there would resize the box while its observers are being told.
+   */
   refit(): void;
   dispose(): void;
 };
@@ -64,21 +67,28 @@ export function createBoxSizer(box: HTMLTextAreaElement): BoxSizer {
   holder.append(copy);
   doc.body.append(holder);
 
-  /** The box's width and font as last copied; null until the first measure. */
+  /** The box's width and font as last copied; null until the first measure of the box laid out. */
   let copiedFrom: string | null = null;
   let text = "";
   let applied: number | null = null;
   let frame: number | null = null;
+  /** Whether the box's width or font may have changed since they were copied. */
+  let recheck = false;
 
-  /** Copies the box's width and font onto the copy; answers whether they had changed. */
+  /**
+   * Copies the box's width and font onto the copy; answers false while the box is not laid out (hidden), which
+   * has no width to wrap at: it keeps its height until it is shown and its size observer calls `refit`.
+   */
   function copyStyle(): boolean {
-    const style = getComputedStyle(box);
     const width = box.getBoundingClientRect().width;
+    if (width === 0) return false;
+    const style = getComputedStyle(box);
     const key = [width, ...copiedProperties.map((name) => style.getPropertyValue(name))].join("|");
-    if (key === copiedFrom) return false;
-    copiedFrom = key;
-    for (const name of copiedProperties) copy.style.setProperty(name, style.getPropertyValue(name));
-    copy.style.width = `${width}px`;
+    if (key !== copiedFrom) {
+      copiedFrom = key;
+      for (const name of copiedProperties) copy.style.setProperty(name, style.getPropertyValue(name));
+      copy.style.width = `${width}px`;
+    }
     return true;
   }
 
@@ -91,17 +101,23 @@ export function createBoxSizer(box: HTMLTextAreaElement): BoxSizer {
     box.style.height = `${height}px`;
   }
 
+  function schedule() {
+    frame ??= requestAnimationFrame(() => {
+      frame = null;
+      if ((copiedFrom === null || recheck) && !copyStyle()) return;
+      recheck = false;
+      measure();
+    });
+  }
+
   return {
     fit(next) {
       text = next;
-      frame ??= requestAnimationFrame(() => {
-        frame = null;
-        if (copiedFrom === null) copyStyle();
-        measure();
-      });
+      schedule();
     },
     refit() {
-      if (copiedFrom !== null && copyStyle()) measure();
+      recheck = true;
+      schedule();
     },
     dispose() {
       if (frame !== null) cancelAnimationFrame(frame);

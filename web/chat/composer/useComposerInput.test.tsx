@@ -42,6 +42,8 @@ beforeEach(() => {
     measures += 1;
     return contentHeight.call(this);
   });
+  // Laid out, as far as the sizing can tell (jsdom answers 0 for every size).
+  vi.spyOn(HTMLElement.prototype, "getBoundingClientRect").mockReturnValue(new DOMRect(0, 0, 600, 29));
   frameCallbacks = [];
   vi.stubGlobal("requestAnimationFrame", (callback: FrameRequestCallback) => frameCallbacks.push(callback));
   vi.stubGlobal("cancelAnimationFrame", () => undefined);
@@ -113,6 +115,7 @@ describe("the composer's box follows its text", () => {
     expect(box().style.height).toBe("29px");
     setFontSize("16px");
     resized();
+    frame();
     expect(box().style.height).toBe("30px");
 
     view.rerender(<Box text={"a\nb"} />);
@@ -120,6 +123,7 @@ describe("the composer's box follows its text", () => {
     expect(box().style.height).toBe("55px");
     setFontSize("15.2px");
     resized();
+    frame();
     expect(box().style.height).toBe("52px");
   });
 
