@@ -6,7 +6,7 @@ import { flushSync } from "react-dom";
 import { createRoot } from "react-dom/client";
 import { useChatStore, type Message } from "../../web/chat";
 import { Composer } from "../../web/chat/composer";
-import { MessageList } from "../../web/chat/messages";
+import { OursThread } from "./oursThread";
 import { ApiClient, TransportProvider } from "../../web/foundation";
 
 type Mode = "composer" | "plain";
@@ -25,7 +25,6 @@ class IdleClient extends ApiClient {
 }
 
 const noop = () => undefined;
-const modelLabels = { "vorn/orvan-2": "Orvan 2" };
 const client = new IdleClient();
 const nextFrame = () => new Promise<number>((resolve) => requestAnimationFrame(resolve));
 
@@ -33,17 +32,7 @@ function Screen({ mode }: { mode: Mode }) {
   return (
     <TransportProvider transport={client}>
       <div className="vn-main" style={{ height: "100vh" }}>
-        <MessageList
-          onEdit={noop}
-          onRegenerate={noop}
-          onSwitchBranch={noop}
-          modelLabels={modelLabels}
-          onExportDoc={noop}
-          onVerify={noop}
-          onOpenCanvas={noop}
-          onResponderJa={noop}
-          onFeedback={async () => undefined}
-        />
+        <OursThread />
         {mode === "composer" ? (
           <Composer onSend={noop} draftKey="bench" />
         ) : (

@@ -224,8 +224,10 @@ for (const { binary, figures } of results) {
     ["keydown to the second frame (ms)", "frameMs"],
   ]) {
     const share = (n) => mean(figures.composer[n][key]) - mean(figures.plain[n][key]);
+    // Within the clock's step of the floor, a ratio says nothing.
+    const ratio = share(1) >= 0.5 ? `${(share(0) / share(1)).toFixed(2)}×` : "—";
     console.log(
-      `  ${label.padEnd(44)} ${share(0).toFixed(1).padStart(11)} ${share(1).toFixed(1).padStart(9)} ${`${(share(0) / share(1)).toFixed(2)}×`.padStart(7)}`,
+      `  ${label.padEnd(44)} ${share(0).toFixed(1).padStart(11)} ${share(1).toFixed(1).padStart(9)} ${ratio.padStart(7)}`,
     );
   }
 }

@@ -30,7 +30,7 @@ const load = () =>
     .map((value) => value.toFixed(1))
     .join(" ");
 const startLoad = load();
-const site = await startTestPage(join(here, "typingPage.tsx"), { title: "Escrever numa conversa longa" });
+const site = await startTestPage(join(here, "../chat/typingPage.tsx"), { title: "Escrever numa conversa longa" });
 const browser = await launchChromium();
 
 async function typeOnce(mode) {
