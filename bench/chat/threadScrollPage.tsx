@@ -15,7 +15,7 @@ import remarkMath from "remark-math";
 import { MarkdownView, useChatStore, type Message } from "../../web/chat";
 import { ChatStreamController } from "../../web/chat/chatStreamController";
 import type { ChatTransport } from "../../web/chat/chatTransport";
-import { MessageList } from "../../web/chat/messages";
+import { OursThread } from "./oursThread";
 
 type Mode = "ours" | "baseline" | "peer";
 type FrameFigures = { frames: number; longestFrameMs: number; wallMs: number };
@@ -77,23 +77,6 @@ function pieces(text: string, size: number): string[] {
 // ---------------------------------------------------------------------------------------------------------------
 
 const noop = () => undefined;
-const modelLabels = { "vorn/orvan-2": "Orvan 2" };
-
-function OursThread() {
-  return (
-    <MessageList
-      onEdit={noop}
-      onRegenerate={noop}
-      onSwitchBranch={noop}
-      modelLabels={modelLabels}
-      onExportDoc={noop}
-      onVerify={noop}
-      onOpenCanvas={noop}
-      onResponderJa={noop}
-      onFeedback={async () => undefined}
-    />
-  );
-}
 
 /** When the reply's last piece was handed over: frames that end later show the finished reply. */
 let lastDeltaAt = 0;

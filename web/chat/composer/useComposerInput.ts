@@ -1,7 +1,6 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, type Ref } from "react";
+import { createBoxSizer, type BoxSizer } from "./boxSizer";
 import { hasFinePointer } from "./finePointer";
-
-const maxInputHeight = 200;
 
 function assignRef<T>(ref: Ref<T> | undefined, value: T | null): void {
   if (typeof ref === "function") ref(value);
@@ -14,6 +13,7 @@ function assignRef<T>(ref: Ref<T> | undefined, value: T | null): void {
  */
 export function useComposerInput(inputRef: Ref<HTMLTextAreaElement> | undefined, text: string) {
   const inputElement = useRef<HTMLTextAreaElement | null>(null);
+  const sizer = useRef<BoxSizer | null>(null);
 
   const setInput = useCallback(
     (element: HTMLTextAreaElement | null) => {
@@ -27,11 +27,27 @@ export function useComposerInput(inputRef: Ref<HTMLTextAreaElement> | undefined,
     if (hasFinePointer()) inputElement.current?.focus();
   }, []);
 
+  // Before the sizing below. A narrower window may also change the font (16px below 768px): both change where the
+  // text wraps, so the box is measured again when its width changes or the window is resized.
   useLayoutEffect(() => {
     const element = inputElement.current;
     if (!element) return;
-    element.style.height = "auto";
-    element.style.height = `${Math.min(element.scrollHeight, maxInputHeight)}px`;
+    const boxSizer = createBoxSizer(element);
+    sizer.current = boxSizer;
+    const refit = () => boxSizer.refit();
+    const observer = typeof ResizeObserver === "function" ? new ResizeObserver(refit) : null;
+    observer?.observe(element);
+    window.addEventListener("resize", refit);
+    return () => {
+      window.removeEventListener("resize", refit);
+      observer?.disconnect();
+      boxSizer.dispose();
+      sizer.current = null;
+    };
+  }, []);
+
+  useLayoutEffect(() => {
+    sizer.current?.fit(text);
   }, [text]);
 
   return { inputElement, setInput };
