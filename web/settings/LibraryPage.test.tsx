@@ -109,7 +109,7 @@ describe("LibraryPage loading", () => {
     expect(item("notas de reunião").getByText(/^1 KB · \d/)).toBeTruthy();
     expect(item("notas de reunião").getByText("a indexar").className).toBe("vn-lib-badge");
     expect(item("Folha de custos").getByText("falhou").className).toBe("vn-lib-badge-fail");
-    expect(item("Folha de custos").getByText(/^1\.0 MB/)).toBeTruthy();
+    expect(item("Folha de custos").getByText(/^1,0 MB/)).toBeTruthy();
     expect(item("notas de reunião").queryByRole("button", { name: "abrir conversa" })).toBeNull();
     fireEvent.click(item("Relatório anual").getByRole("button", { name: "abrir conversa" }));
     expect(onOpenConversation).toHaveBeenCalledWith("c7");

@@ -28,8 +28,9 @@ describe("formatFileSize", () => {
     [511, "1 KB"],
     [1536, "2 KB"],
     [1048576, "1024 KB"],
-    [1048577, "1.0 MB"],
-    [5 * 1048576 + 524288, "5.5 MB"],
+    [1048577, "1,0 MB"],
+    [2_400_000, "2,3 MB"],
+    [5 * 1048576 + 524288, "5,5 MB"],
   ])("%d bytes read %s", (bytes, shown) => {
     expect(formatFileSize(bytes)).toBe(shown);
   });

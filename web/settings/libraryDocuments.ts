@@ -42,8 +42,11 @@ export function readDocuments(answer: unknown): LibraryDocument[] | null {
   return documents;
 }
 
+// One decimal always, so 1 MiB and a byte more reads "1,0 MB", with the pt-PT decimal comma.
+const megabytes = new Intl.NumberFormat("pt-PT", { minimumFractionDigits: 1, maximumFractionDigits: 1 });
+
 export function formatFileSize(bytes: number): string {
-  if (bytes > 1048576) return `${(bytes / 1048576).toFixed(1)} MB`;
+  if (bytes > 1048576) return `${megabytes.format(bytes / 1048576)} MB`;
   return `${String(Math.max(1, Math.round(bytes / 1024)))} KB`;
 }
 

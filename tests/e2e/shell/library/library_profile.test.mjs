@@ -79,7 +79,7 @@ describe("the library and the profile in the real program", { timeout: 240_000 }
     assert.deepEqual(await texts(".vn-lib-count"), ["3 documentos"]);
     assert.deepEqual(await texts(".vn-lib-badge, .vn-lib-badge-fail"), ["indexado", "a indexar", "falhou"]);
     const [ready] = await texts(".vn-lib-meta");
-    assert.match(ready, /^2\.3 MB · 48 excertos · \d{2}\/\d{2}\/\d{4}$/);
+    assert.match(ready, /^2,3 MB · 48 excertos · \d{2}\/\d{2}\/\d{4}$/);
     const listed = requests(from, "GET", "/api/documents");
     assert.equal(listed.length, 1);
     assert.equal(listed[0].headers.authorization, `Bearer ${STANDIN_TOKEN}`);

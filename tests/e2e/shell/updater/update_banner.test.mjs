@@ -3,35 +3,20 @@
 // the install replaces that copy and never the build's executable.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
-import { copyFileSync, existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
-import { arch } from "node:os";
+import { copyFileSync, mkdirSync, readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
-import { buildDir, programBinary } from "../lib/paths.mjs";
+import { programBinary } from "../lib/paths.mjs";
 import { createSandbox } from "../lib/sandbox.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
+import { publishRelease } from "../lib/updateFeed.mjs";
 import { launchApp, waitFor } from "../lib/webdriver.mjs";
 
-// scripts/lib/build.sh makes this key pair for the build folder and bakes its public half into the build.
-const secretKey = join(buildDir, "update-test-key", "minisign.key");
 const newProgram = "#!/bin/sh\necho 'vadivari 0.6.0'\n";
-const platform = `linux-${{ x64: "x86_64", arm64: "aarch64" }[arch()] ?? arch()}`;
 
 let home;
 let standin;
 let app;
 let installed;
-
-/** Signs `bytes` with the build's test key; answers the signature file's Base64, as the feed carries it. */
-function signWithBuildKey(bytes, dir) {
-  if (!existsSync(secretKey)) throw new Error(`no update test key at ${secretKey}: build with scripts/lib/build.sh`);
-  const file = join(dir, "package");
-  writeFileSync(file, bytes);
-  execFileSync("minisign", ["-S", "-s", secretKey, "-m", file, "-x", `${file}.minisig`, "-t", "vadivari 0.6.0"], {
-    stdio: ["ignore", "ignore", "inherit"],
-  });
-  return readFileSync(`${file}.minisig`).toString("base64");
-}
 
 // The banner's title, line and buttons, or null while there is none.
 const bannerParts = () =>
@@ -46,19 +31,8 @@ before(async () => {
   installed = join(bin, "vadivari");
   copyFileSync(programBinary, installed);
   standin = await startServiceStandin();
-  const published = await fetch(`${standin.url}/__standin/release`, {
-    method: "POST",
-    headers: { "content-type": "application/json" },
-    body: JSON.stringify({
-      version: "0.6.0",
-      notes: "Correções",
-      platform,
-      file: "vadivari-0.6.0",
-      package: Buffer.from(newProgram).toString("base64"),
-      signature: signWithBuildKey(Buffer.from(newProgram), home.root),
-    }),
-  });
-  assert.equal(published.status, 204);
+  const status = await publishRelease(standin, { version: "0.6.0", bytes: Buffer.from(newProgram), dir: home.root });
+  assert.equal(status, 204);
   app = await launchApp({ sandbox: home, binary: installed });
 });
 
