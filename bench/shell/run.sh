@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the shell's benchmarks (bench/shell/run.mjs; with --first-send, bench/shell/firstSend.mjs) in a private home
+# Runs the shell's benchmarks (bench/shell/run.mjs; with --first-send, bench/shell/firstSend.mjs; with
+# --memory-switches, bench/shell/memorySwitches.mjs) in a private home
 # and a private session bus with an unlocked keyring (the real program keeps its session there), under a fresh Xvfb
 # with openbox when there is no display.
 set -euo pipefail
@@ -11,6 +12,9 @@ source "$VADIVARI_ROOT/scripts/lib/sandbox.sh"
 script="$here/run.mjs"
 if [[ "${1:-}" == "--first-send" ]]; then
   script="$here/firstSend.mjs"
+  shift
+elif [[ "${1:-}" == "--memory-switches" ]]; then
+  script="$here/memorySwitches.mjs"
   shift
 fi
 # The stand-in listens where the test build looks for it.
