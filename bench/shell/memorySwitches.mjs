@@ -6,8 +6,9 @@
 // one run: each state against the state after the first 20 switches, and that state read again after a pause (the
 // floor: what an unchanged state varies by). Asserts nothing. Under a display and a private bus with a keyring
 // (bench/shell/run.sh --memory-switches):
-//   node bench/shell/memorySwitches.mjs [--switches N] [--sends N] [--readings N] [--settle-ms N]
-import { readFileSync, readdirSync } from "node:fs";
+//   node bench/shell/memorySwitches.mjs [--switches N] [--sends N] [--readings N] [--settle-ms N] [--no-collect]
+//     [--env NAME=VALUE]...
+import { readFileSync } from "node:fs";
 import { STANDIN_TOKEN } from "../../tests/standin/server.mjs";
 import { scriptReply } from "../../tests/standin/routes/chat.mjs";
 import { enterKey, typeInto } from "../../tests/e2e/shell/chat/chatThread.mjs";
@@ -16,6 +17,7 @@ import { createSandbox } from "../../tests/e2e/shell/lib/sandbox.mjs";
 import { startServiceStandin } from "../../tests/e2e/shell/lib/standin.mjs";
 import { elementKey, launchApp, waitFor } from "../../tests/e2e/shell/lib/webdriver.mjs";
 import { messagesPerConversation, seedConversations, sendReply } from "./memorySwitchesCorpus.mjs";
+import { processTree } from "./processTree.mjs";
 
 const argv = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -42,36 +44,12 @@ function median(values) {
   return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
 }
 
-function childrenOf() {
-  const children = new Map();
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
-      const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
-      if (!children.has(ppid)) children.set(ppid, []);
-      children.get(ppid).push(Number(entry));
-    } catch {
-      // gone meanwhile
-    }
-  }
-  return children;
-}
-
 const commOf = (pid) => readFileSync(`/proc/${pid}/comm`, "utf8").trim();
 
 /** The program the driver started, and every process below it (the WebKit web and network processes). */
 function programTree(driverPid) {
-  const children = childrenOf();
-  const program = (children.get(driverPid) ?? []).find((pid) => commOf(pid) === "vadivari");
-  if (program === undefined) throw new Error("the program is not running under the driver");
-  const tree = [];
-  const stack = [program];
-  while (stack.length) {
-    const pid = stack.pop();
-    tree.push(pid);
-    stack.push(...(children.get(pid) ?? []));
-  }
+  const tree = processTree(driverPid).filter((pid) => pid !== driverPid);
+  if (!tree.some((pid) => commOf(pid) === "vadivari")) throw new Error("the program is not running under the driver");
   return tree;
 }
 
