@@ -16,7 +16,7 @@ import { reloadPage } from "../../tests/e2e/shell/lib/session.mjs";
 import { createSandbox } from "../../tests/e2e/shell/lib/sandbox.mjs";
 import { startServiceStandin } from "../../tests/e2e/shell/lib/standin.mjs";
 import { elementKey, launchApp, waitFor } from "../../tests/e2e/shell/lib/webdriver.mjs";
-import { messagesPerConversation, seedConversations, sendReply } from "./memorySwitchesCorpus.mjs";
+import { messagesPerConversation, seedConversations, sendPrompt, sendReply } from "./memorySwitchesCorpus.mjs";
 import { processTree } from "./processTree.mjs";
 
 const argv = process.argv.slice(2);
@@ -137,6 +137,23 @@ async function open(app, conversation, count) {
   );
 }
 
+/** Scrolls the thread up a view at a time until every formula in it is typeset and every code block highlighted. */
+async function typesetAll(app) {
+  await waitFor(
+    async () => {
+      const done = await app.execute(
+        `const thread = document.querySelector(".vn-thread");
+         const missing = thread.querySelectorAll(".vn-math:not(:has(.katex)), .vn-codeblock code:not(:has(span))").length;
+         if (missing > 0) thread.scrollTop = Math.max(0, thread.scrollTop - thread.clientHeight);
+         return missing === 0;`,
+      );
+      if (!done) await sleep(400);
+      return done;
+    },
+    { timeoutMs: 120_000, intervalMs: 0, message: "every formula of the thread typeset" },
+  );
+}
+
 /** A thread's counts as the page holds them, to set beside the memory: nodes in the document, messages shown. */
 function pageCounts(app) {
   return app.execute(
@@ -147,9 +164,10 @@ function pageCounts(app) {
 
 const standin = await startServiceStandin();
 const home = createSandbox("vv-bench-memory-");
-const conversations = seedConversations(standin.store);
+const conversations = seedConversations(standin.store, sends);
 const seen = conversations.slice(0, 6);
 const outbox = conversations[6];
+const written = conversations[7];
 let app;
 const rows = [];
 const record = async (label, tree) => {
@@ -182,12 +200,18 @@ try {
   // The sends: the state before is the same conversation as after, open with the sends' conversation left.
   const back = seen[switches % seen.length];
   await record("before the sends", tree);
+  // The peer: the same thread as the sends make, seeded, scrolled through until every formula is typeset, and left.
+  await open(app, written, 2 + 2 * sends);
+  await typesetAll(app);
+  await record(`the ${sends} sends' thread, seeded, open`, tree);
+  await open(app, back, messagesPerConversation);
+  await record(`the ${sends} sends' thread, seeded, typeset and left`, tree);
   await open(app, outbox, 2);
   scriptReply(standin.store, { text: sendReply(0), chunkChars: 64, chunkMs: 10 });
   for (let i = 0; i < sends; i++) {
     if (i > 0) scriptReply(standin.store, { text: sendReply(i), chunkChars: 64, chunkMs: 10 });
     const composer = await app.find(".vn-composer-input");
-    await typeInto(app, composer, `Pedido ${i + 1}: explica a parte seguinte.`);
+    await typeInto(app, composer, sendPrompt(i));
     await typeInto(app, composer, enterKey);
     await waitFor(
       () =>
@@ -236,6 +260,7 @@ for (const row of rows) {
 const last = byLabel(`after ${totalSwitches} switches`);
 const floor = byLabel(`after ${marks[0]} switches, read again`);
 const left = byLabel(`${sends} sends, their conversation left`);
+const shown = byLabel(`the ${sends} sends' thread, seeded, typeset and left`);
 const grown = last.total - base.total;
 const counted = totalSwitches - marks[0];
 console.log(
@@ -245,6 +270,10 @@ console.log(
 console.log(
   `  the floor, the state after ${marks[0]} switches read again: ${signed(floor.total - base.total)} MiB, ` +
     `ratio ${(floor.total / base.total).toFixed(3)}`,
+);
+console.log(
+  `  the same thread seeded, typeset and left, against before it: ${signed(shown.total - before.total)} MiB; ` +
+    `the sends after it: ${signed(left.total - shown.total)} MiB more`,
 );
 console.log(
   `  ${sends} sends, their conversation left, against before them: ${signed(left.total - before.total)} MiB ` +

@@ -35,6 +35,11 @@ function seededReply(conversation, turn) {
   ].join("\n");
 }
 
+/** What the `index`th send says. */
+export function sendPrompt(index) {
+  return `Pedido ${index + 1}: explica a parte seguinte.`;
+}
+
 /** A reply of about 4 KB for the `index`th send: sections of prose, formulas and code, unlike every other. */
 export function sendReply(index) {
   const sections = [];
@@ -91,8 +96,13 @@ function addConversation(store, title, turns, minutesAgo) {
   return { id, title, messageIds };
 }
 
-/** Seeds the six conversations and the one for the sends; answers them, the sends' conversation last. */
-export function seedConversations(store) {
+const opening = ["Vamos começar.", "Combinado: diz o que precisas."];
+
+/**
+ * Seeds the six conversations, the one for the sends, and the thread those sends make, already written (`sends`
+ * turns); answers them in that order.
+ */
+export function seedConversations(store, sends) {
   const seeded = [];
   for (let conversation = 0; conversation < 6; conversation++) {
     const turns = [];
@@ -104,6 +114,8 @@ export function seedConversations(store) {
     }
     seeded.push(addConversation(store, `Conversa ${conversation + 1}`, turns, 10 + conversation));
   }
-  seeded.push(addConversation(store, "Envios", [["Vamos começar.", "Combinado: diz o que precisas."]], 30));
+  seeded.push(addConversation(store, "Envios", [opening], 30));
+  const written = Array.from({ length: sends }, (_, index) => [sendPrompt(index), sendReply(index)]);
+  seeded.push(addConversation(store, "Envios já escritos", [opening, ...written], 40));
   return seeded;
 }
