@@ -199,6 +199,7 @@ try {
 
   // The sends: the state before is the same conversation as after, open with the sends' conversation left.
   const back = seen[switches % seen.length];
+  await open(app, back, messagesPerConversation);
   await record("before the sends", tree);
   // The peer: the same thread as the sends make, seeded, scrolled through until every formula is typeset, and left.
   await open(app, written, 2 + 2 * sends);
