@@ -244,7 +244,7 @@ console.log(
 );
 const names = Object.keys(base.parts);
 console.log(
-  `  ${"state".padEnd(42)}${"total".padStart(8)}${"against".padStart(9)}${"spread".padStart(8)}${"rest s".padStart(8)}` +
+  `  ${"state".padEnd(48)}${"total".padStart(8)}${"against".padStart(9)}${"spread".padStart(8)}${"rest s".padStart(8)}` +
     names.map((name) => name.slice(0, 12).padStart(14)).join("") +
     `${"nodes".padStart(8)}`,
 );
@@ -252,7 +252,7 @@ for (const row of rows) {
   // The sends against the state before them, everything else against the state after the first switches.
   const reference = row.label.includes("sends") && row !== before ? before : base;
   console.log(
-    `  ${row.label.padEnd(42)}${row.total.toFixed(1).padStart(8)}${signed(row.total - reference.total).padStart(9)}` +
+    `  ${row.label.padEnd(48)}${row.total.toFixed(1).padStart(8)}${signed(row.total - reference.total).padStart(9)}` +
       `${row.spread.toFixed(1).padStart(8)}${String(row.waited).padStart(8)}` +
       names.map((name) => (row.parts[name] ?? 0).toFixed(1).padStart(14)).join("") +
       `${String(row.nodes).padStart(8)}`,
