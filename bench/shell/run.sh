@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the shell's benchmarks (bench/shell/run.mjs; with --first-send, bench/shell/firstSend.mjs; with --typing,
-# bench/shell/typing.mjs) in a private home
+# bench/shell/typing.mjs; with --memory-switches, bench/shell/memorySwitches.mjs) in a private home
 # and a private session bus with an unlocked keyring (the real program keeps its session there), under a fresh Xvfb
 # with openbox when there is no display.
 set -euo pipefail
@@ -15,6 +15,9 @@ if [[ "${1:-}" == "--first-send" ]]; then
   shift
 elif [[ "${1:-}" == "--typing" ]]; then
   script="$here/typing.mjs"
+  shift
+elif [[ "${1:-}" == "--memory-switches" ]]; then
+  script="$here/memorySwitches.mjs"
   shift
 fi
 # The stand-in listens where the test build looks for it.

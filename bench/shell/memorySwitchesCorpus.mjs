@@ -1,0 +1,121 @@
+// The conversations of the memory benchmark (memorySwitches.mjs), seeded straight into the stand-in's store: six
+// conversations of 20 messages whose replies hold Markdown, inline and display formulas and a code block, none
+// repeating another (so every formula and block is typeset and highlighted once), and the conversation the sends
+// go to, with the 4 KB replies scripted for them.
+
+import { textMessage } from "../../tests/standin/lib/store.mjs";
+
+/** Messages per seeded conversation (half the user's, half the replies). */
+export const messagesPerConversation = 20;
+
+function seededReply(conversation, turn) {
+  const n = conversation * 100 + turn;
+  return [
+    `## Passo ${turn + 1} da conversa ${conversation + 1}`,
+    "",
+    `A função $f_{${n}}(x) = x^{${turn + 2}} + ${n}x$ cresce depressa; a derivada é $f'(x) = ${turn + 2}x^{${turn + 1}} + ${n}$.`,
+    `Com **${n} pontos** e a opção \`passo_${n}\` ligada, o resultado fica em _${n * 3} ms_.`,
+    "",
+    `- primeiro, ler os dados de \`entrada_${n}.csv\``,
+    `- depois, somar as colunas (${n} linhas)`,
+    `- por fim, guardar em [relatório ${n}](https://exemplo.pt/relatorio/${n})`,
+    "",
+    "```python",
+    `def passo_${n}(valores: list[float]) -> float:`,
+    `    """Soma ponderada do passo ${n}."""`,
+    `    total = sum(v * ${turn + 1} for v in valores)`,
+    `    return total / ${n}`,
+    "```",
+    "",
+    "$$",
+    `\\int_0^{${turn + 1}} t^{${conversation + 2}} \\, dt = \\frac{${turn + 1}^{${conversation + 3}}}{${conversation + 3}}`,
+    "$$",
+    "",
+    `> Nota ${n}: os valores acima foram arredondados a duas casas decimais.`,
+  ].join("\n");
+}
+
+/** What the `index`th send says. */
+export function sendPrompt(index) {
+  return `Pedido ${index + 1}: explica a parte seguinte.`;
+}
+
+/** A reply of about 4 KB for the `index`th send: sections of prose, formulas and code, unlike every other. */
+export function sendReply(index) {
+  const sections = [];
+  for (let part = 0; sections.join("\n\n").length < 4000; part++) {
+    const n = index * 10 + part;
+    sections.push(
+      [
+        `### Parte ${part + 1} da resposta ${index + 1}`,
+        "",
+        `O valor esperado é $E[X_{${n}}] = \\sum_{k=1}^{${n + 2}} k\\,p_k$, e a variância $\\sigma^2 = ${n}$.`,
+        `A tabela \`dados_${n}\` tem ${n * 7} linhas; as **colunas** relevantes são \`a_${n}\` e \`b_${n}\`.`,
+        "",
+        "```javascript",
+        `function media${n}(valores) {`,
+        `  return valores.reduce((soma, v) => soma + v * ${part + 1}, 0) / valores.length;`,
+        "}",
+        "```",
+        "",
+        `$$\\frac{d}{dx}\\left(x^{${n + 1}}\\right) = ${n + 1}x^{${n}}$$`,
+      ].join("\n"),
+    );
+  }
+  return sections.join("\n\n").slice(0, 4096);
+}
+
+function addConversation(store, title, turns, minutesAgo) {
+  const id = store.id("c");
+  const at = new Date(Date.now() - minutesAgo * 60_000).toISOString();
+  const messageIds = [];
+  let parent = null;
+  for (const [question, answer] of turns) {
+    for (const [role, text] of [
+      ["user", question],
+      ["assistant", answer],
+    ]) {
+      const messageId = store.id("m");
+      store.messages.set(
+        messageId,
+        textMessage(messageId, id, parent, role, text, role === "assistant" ? "vorn/orvan-2" : null, at),
+      );
+      messageIds.push(messageId);
+      parent = messageId;
+    }
+  }
+  store.conversations.set(id, {
+    id,
+    title,
+    pinned: false,
+    groupId: null,
+    archived: false,
+    lastMessageAt: at,
+    leafId: parent,
+  });
+  return { id, title, messageIds };
+}
+
+const opening = ["Vamos começar.", "Combinado: diz o que precisas."];
+
+/**
+ * Seeds the six conversations, the one for the sends, and the thread those sends make, already written (`sends`
+ * turns); answers them in that order.
+ */
+export function seedConversations(store, sends) {
+  const seeded = [];
+  for (let conversation = 0; conversation < 6; conversation++) {
+    const turns = [];
+    for (let turn = 0; turn < messagesPerConversation / 2; turn++) {
+      turns.push([
+        `Pergunta ${turn + 1} da conversa ${conversation + 1}: como se faz o passo seguinte?`,
+        seededReply(conversation, turn),
+      ]);
+    }
+    seeded.push(addConversation(store, `Conversa ${conversation + 1}`, turns, 10 + conversation));
+  }
+  seeded.push(addConversation(store, "Envios", [opening], 30));
+  const written = Array.from({ length: sends }, (_, index) => [sendPrompt(index), sendReply(index)]);
+  seeded.push(addConversation(store, "Envios já escritos", [opening, ...written], 40));
+  return seeded;
+}
