@@ -1,5 +1,6 @@
 import { redactFinancial } from "./financialRedaction";
-import { cutChars, type PageObservation } from "./observation";
+import { cutChars } from "./cutChars";
+import type { PageObservation } from "./observation";
 import { elementUnavailableText, riskReasonTexts } from "./taskBrowserTexts";
 
 /** One click or form fill proposed by the model. */

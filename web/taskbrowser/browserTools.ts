@@ -1,7 +1,8 @@
 import type { RiskLevel } from "../work";
 import { buildBrowserApproval, type BrowserAction, type BrowserApproval } from "./browserApproval";
 import { containsFinancial } from "./financialRedaction";
-import { cutChars, observationForModel, readObservation, type PageObservation } from "./observation";
+import { cutChars } from "./cutChars";
+import { observationForModel, readObservation, type PageObservation } from "./observation";
 import {
   actionDoneNote,
   invalidActionText,

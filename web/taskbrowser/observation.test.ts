@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { cutChars, observationForModel, readObservation } from "./observation";
+import { cutChars } from "./cutChars";
+import { observationForModel, readObservation } from "./observation";
 import { rawElement, rawPage } from "./testing/pageFixture";
 
 describe("readObservation", () => {

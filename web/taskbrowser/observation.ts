@@ -1,3 +1,4 @@
+import { cutChars } from "./cutChars";
 import { redactFinancial } from "./financialRedaction";
 import {
   hiddenSecretsNote,
@@ -64,19 +65,6 @@ type Fields = Record<string, unknown>;
 
 const isRecord = (value: unknown): value is Fields =>
   typeof value === "object" && value !== null && !Array.isArray(value);
-
-/** The first `max` characters, counted and cut by code points so that no emoji is split. */
-export function cutChars(text: string, max: number): string {
-  if (text.length <= max) return text;
-  let out = "";
-  let count = 0;
-  for (const char of text) {
-    if (count === max) break;
-    out += char;
-    count++;
-  }
-  return out;
-}
 
 const text = (value: unknown, max: number) => (typeof value === "string" ? cutChars(value, max) : "");
 const finite = (value: unknown) => (typeof value === "number" && Number.isFinite(value) ? value : 0);

@@ -1,6 +1,6 @@
 import type { TaskBrowserStep } from "./taskBrowserContext";
 import { stepLabels } from "./taskBrowserTexts";
-import { cutChars } from "./observation";
+import { cutChars } from "./cutChars";
 
 export function stepLabel(tool: string): string {
   if (tool === "work_act") return stepLabels.act;
