@@ -3,7 +3,7 @@
 // repeating another (so every formula and block is typeset and highlighted once), and the conversation the sends
 // go to, with the 4 KB replies scripted for them.
 
-import { textMessage } from "../../tests/standin/lib/store.mjs";
+import { addConversation } from "../../tests/standin/lib/store.mjs";
 
 /** Messages per seeded conversation (half the user's, half the replies). */
 export const messagesPerConversation = 20;
@@ -65,35 +65,9 @@ export function sendReply(index) {
   return sections.join("\n\n").slice(0, 4096);
 }
 
-function addConversation(store, title, turns, minutesAgo) {
-  const id = store.id("c");
+function conversationAgo(store, title, turns, minutesAgo) {
   const at = new Date(Date.now() - minutesAgo * 60_000).toISOString();
-  const messageIds = [];
-  let parent = null;
-  for (const [question, answer] of turns) {
-    for (const [role, text] of [
-      ["user", question],
-      ["assistant", answer],
-    ]) {
-      const messageId = store.id("m");
-      store.messages.set(
-        messageId,
-        textMessage(messageId, id, parent, role, text, role === "assistant" ? "vorn/orvan-2" : null, at),
-      );
-      messageIds.push(messageId);
-      parent = messageId;
-    }
-  }
-  store.conversations.set(id, {
-    id,
-    title,
-    pinned: false,
-    groupId: null,
-    archived: false,
-    lastMessageAt: at,
-    leafId: parent,
-  });
-  return { id, title, messageIds };
+  return { ...addConversation(store, { title, exchanges: turns, at }), title };
 }
 
 const opening = ["Vamos começar.", "Combinado: diz o que precisas."];
@@ -112,10 +86,10 @@ export function seedConversations(store, sends) {
         seededReply(conversation, turn),
       ]);
     }
-    seeded.push(addConversation(store, `Conversa ${conversation + 1}`, turns, 10 + conversation));
+    seeded.push(conversationAgo(store, `Conversa ${conversation + 1}`, turns, 10 + conversation));
   }
-  seeded.push(addConversation(store, "Envios", [opening], 30));
+  seeded.push(conversationAgo(store, "Envios", [opening], 30));
   const written = Array.from({ length: sends }, (_, index) => [sendPrompt(index), sendReply(index)]);
-  seeded.push(addConversation(store, "Envios já escritos", [opening, ...written], 40));
+  seeded.push(conversationAgo(store, "Envios já escritos", [opening, ...written], 40));
   return seeded;
 }

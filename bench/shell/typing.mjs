@@ -8,7 +8,7 @@
 //   node bench/shell/typing.mjs [--runs N] [--binary FILE]...
 // With several --binary, each program is measured in turn in the same run (an older build beside the current one).
 import { STANDIN_TOKEN } from "../../tests/standin/server.mjs";
-import { textMessage } from "../../tests/standin/lib/store.mjs";
+import { addConversation } from "../../tests/standin/lib/store.mjs";
 import { clearField, typeInto } from "../../tests/e2e/shell/chat/chatThread.mjs";
 import { navigateInApp } from "../../tests/e2e/shell/lib/appNavigation.mjs";
 import { programBinary } from "../../tests/e2e/shell/lib/paths.mjs";
@@ -57,29 +57,8 @@ function replyText(n) {
 
 /** A conversation of `replies` exchanges in the stand-in's store; answers its id. */
 function seedConversation(store, title, replies) {
-  const id = store.id("c");
-  const at = store.now();
-  let parentId = null;
-  for (let n = 0; n < replies; n++) {
-    const question = store.id("m");
-    store.messages.set(
-      question,
-      textMessage(question, id, parentId, "user", `Pergunta ${n + 1}: e a seguir?`, null, at),
-    );
-    const reply = store.id("m");
-    store.messages.set(reply, textMessage(reply, id, question, "assistant", replyText(n), "vorn/orvan-2", at));
-    parentId = reply;
-  }
-  store.conversations.set(id, {
-    id,
-    title,
-    pinned: false,
-    groupId: null,
-    archived: false,
-    lastMessageAt: at,
-    leafId: parentId,
-  });
-  return id;
+  const exchanges = Array.from({ length: replies }, (_, n) => [`Pergunta ${n + 1}: e a seguir?`, replyText(n)]);
+  return addConversation(store, { title, exchanges, at: store.now() }).id;
 }
 
 /**

@@ -103,3 +103,34 @@ export function textMessage(id, conversationId, parentId, role, text, model, cre
     createdAt,
   };
 }
+
+/**
+ * Adds a conversation of question-and-answer exchanges (`[question, answer]` pairs, answered by vorn/orvan-2) to
+ * the store, every message made at `at`; answers its id and its messages' ids, oldest first.
+ */
+export function addConversation(store, { title, exchanges, at = new Date().toISOString() }) {
+  const id = store.id("c");
+  const messageIds = [];
+  let parentId = null;
+  for (const [question, answer] of exchanges) {
+    for (const [role, text, model] of [
+      ["user", question, null],
+      ["assistant", answer, "vorn/orvan-2"],
+    ]) {
+      const messageId = store.id("m");
+      store.messages.set(messageId, textMessage(messageId, id, parentId, role, text, model, at));
+      messageIds.push(messageId);
+      parentId = messageId;
+    }
+  }
+  store.conversations.set(id, {
+    id,
+    title,
+    pinned: false,
+    groupId: null,
+    archived: false,
+    lastMessageAt: at,
+    leafId: parentId,
+  });
+  return { id, messageIds };
+}

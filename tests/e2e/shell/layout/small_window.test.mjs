@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { textMessage } from "../../../standin/lib/store.mjs";
+import { addConversation } from "../../../standin/lib/store.mjs";
 import { typeInto } from "../chat/chatThread.mjs";
 import { codeScreen, shown } from "../code/lib/codeScreen.mjs";
 import { navigateInApp } from "../lib/appNavigation.mjs";
@@ -44,23 +44,10 @@ const codeReply = `O percurso:\n\n\`\`\`js\n${longLine}\n\`\`\``;
 function seedConversations(store) {
   const at = Date.now();
   for (let i = 12; i >= 1; i--) {
-    const id = store.id("c");
-    const questionId = store.id("m");
-    const replyId = store.id("m");
-    const when = new Date(at - i * 60_000).toISOString();
     const title = i === 1 ? longTitle : `Conversa de teste ${i}`;
     const reply = i === 1 ? `Aqui está o percurso:\n\n\`\`\`js\n${longLine}\n\`\`\`` : "Feito.";
-    store.messages.set(questionId, textMessage(questionId, id, null, "user", "Ajuda-me.", null, when));
-    store.messages.set(replyId, textMessage(replyId, id, questionId, "assistant", reply, "vorn/orvan-2", when));
-    store.conversations.set(id, {
-      id,
-      title,
-      pinned: false,
-      groupId: null,
-      archived: false,
-      lastMessageAt: when,
-      leafId: replyId,
-    });
+    const when = new Date(at - i * 60_000).toISOString();
+    const { id } = addConversation(store, { title, exchanges: [["Ajuda-me.", reply]], at: when });
     if (i === 1) longId = id;
   }
 }
