@@ -53,6 +53,12 @@ vadivari_install_web() {
   local web="$VADIVARI_ROOT/web"
   # npm ci only when the lock file changed since the last install.
   if [[ ! -f "$web/node_modules/.package-lock.json" || "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]]; then
-    (cd "$web" && npm ci --no-audit --no-fund --loglevel=error)
+    # A connection the registry drops midway fails the whole install: try again, twice at most.
+    local attempt
+    for attempt in 1 2 3; do
+      (cd "$web" && npm ci --no-audit --no-fund --loglevel=error) && return 0
+      ((attempt < 3)) && echo "npm ci failed, trying again" >&2 && sleep 5
+    done
+    return 1
   fi
 }
