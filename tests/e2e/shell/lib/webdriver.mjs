@@ -11,6 +11,8 @@ import { artefactDir, programBinary } from "./paths.mjs";
 export const elementKey = "element-6066-11e4-a52e-4f735466cecf";
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+/** A page's picture comes within a few seconds; one that takes longer is not coming. */
+const screenshotTimeoutMs = 8_000;
 
 /** A WebDriver error answer; `error` is the protocol's code ("no such element", "script timeout", ...). */
 export class WebDriverError extends Error {
@@ -135,6 +137,7 @@ class App {
     this.driver = driver;
     this.sessionId = null;
     this.scriptTimeoutMs = 30_000;
+    this.driverScreenshots = true;
   }
 
   /** A WebDriver command of this session: `path` is below /session/<id>. */
@@ -220,14 +223,17 @@ class App {
 
   /**
    * Saves a PNG of the main window's page as <artefact folder>/<name>.png and answers its path. When the driver
-   * cannot take it, the whole X screen is taken instead.
+   * cannot take it, the whole X screen is taken instead, and so for the rest of the session: a driver's screenshot
+   * can wait for a frame of an idle page that never comes, and those asked after it wait behind it.
    */
   async screenshot(name) {
     const file = join(artefactDir(), `${name.replace(/[^A-Za-z0-9._-]+/g, "-")}.png`);
     try {
-      const png = await this.command("GET", "/screenshot");
+      if (!this.driverScreenshots) throw new Error("the driver's screenshots stopped answering");
+      const png = await this.command("GET", "/screenshot", undefined, screenshotTimeoutMs);
       writeFileSync(file, Buffer.from(png, "base64"));
     } catch {
+      this.driverScreenshots = false;
       await promisify(execFile)("import", ["-window", "root", file], { timeout: 15_000 });
     }
     return file;
