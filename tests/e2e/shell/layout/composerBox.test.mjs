@@ -40,14 +40,26 @@ const readBox = () =>
      }));`,
   );
 
-/** Resizes the window and waits for the page's viewport to follow, and for the box's font of that width. */
+/**
+ * Resizes the window and waits for the page's viewport to follow, for the box's font of that width, and for two reads
+ * in a row to agree on the box's size: the box is measured again a frame after its size observer is told.
+ */
 async function resize(size) {
   await app.setWindowRect(size);
   const fontSize = size.width < 768 ? "16px" : "15.2px";
+  let last = null;
   return waitFor(
     async () => {
       const box = await readBox();
-      return Math.abs(box.viewport - size.width) <= 2 && box.fontSize === fontSize && box;
+      const previous = last;
+      last = box;
+      const followed = Math.abs(box.viewport - size.width) <= 2 && box.fontSize === fontSize;
+      const steady =
+        previous !== null &&
+        previous.viewport === box.viewport &&
+        previous.clientHeight === box.clientHeight &&
+        previous.scrollHeight === box.scrollHeight;
+      return followed && steady && box;
     },
     { message: `a ${size.width} px wide page with the box's font at ${fontSize}` },
   );
