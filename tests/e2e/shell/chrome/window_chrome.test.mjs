@@ -10,7 +10,8 @@ let home;
 let app;
 let windowId;
 
-const button = (label) => app.find(`.vn-window-controls button[aria-label="${label}"]`);
+const buttonSelector = (label) => `.vn-window-controls button[aria-label="${label}"]`;
+const button = (label) => app.find(buttonSelector(label));
 
 // What the page measures of itself: the window's inner size and where the title bar and the content sit.
 function pageLayout() {
@@ -96,7 +97,7 @@ test("the maximise button maximises the native window and restores it", async ()
 });
 
 test("the minimise button iconifies the native window", async () => {
-  await app.click(await button("Minimizar janela"));
+  await app.clickHidingTheWindow(buttonSelector("Minimizar janela"));
   await waitFor(async () => (await windowStates(windowId)).includes("HIDDEN"), {
     message: "the manager to mark the window hidden",
   });

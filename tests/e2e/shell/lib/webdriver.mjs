@@ -213,6 +213,20 @@ class App {
     await this.command("POST", `/element/${element}/click`, {});
   }
 
+  /**
+   * Clicks the first match of `selector` from a script, for a click that iconifies the window: the driver's own
+   * click can wait for a frame of a page that keeps changing, and an iconified window draws none.
+   */
+  async clickHidingTheWindow(selector) {
+    const clicked = await this.execute(
+      `const target = document.querySelector(arguments[0]);
+       target?.click();
+       return target !== null;`,
+      [selector],
+    );
+    if (!clicked) throw new Error(`nothing matches ${selector}`);
+  }
+
   text(element) {
     return this.command("GET", `/element/${element}/text`);
   }

@@ -94,7 +94,7 @@ describe("a task followed inside a conversation", { timeout: 240_000 }, () => {
     const plainTitle = await windowTitle();
     assert.ok(!plainTitle.startsWith(BADGE), plainTitle);
 
-    await app.click(await app.find('.vn-window-controls button[aria-label="Minimizar janela"]'));
+    await app.clickHidingTheWindow('.vn-window-controls button[aria-label="Minimizar janela"]');
     await waitFor(async () => (await windowStates(windowId)).includes("HIDDEN"), { message: "the window hidden" });
     await waitFor(async () => (await windowTitle()) === BADGE + plainTitle, {
       timeoutMs: 20_000,
