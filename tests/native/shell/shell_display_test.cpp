@@ -95,6 +95,20 @@ bool wait_until(const std::function<bool()>& condition, std::chrono::millisecond
     return condition();
 }
 
+/**
+ * The program's one visible window once it has exactly one, or empty. The id comes from the search that found
+ * it: a second search now and then comes back empty, and indexing that list crashed the test.
+ */
+std::string one_visible_window(int pid) {
+    std::string id;
+    wait_until([&] {
+        const auto windows = visible_windows(pid);
+        id = windows.size() == 1 ? windows.front() : std::string();
+        return !id.empty();
+    });
+    return id;
+}
+
 TEST(ShellWindow, OpensFramelessAt1100By760OnTheAppOrigin) {
     Sandbox sandbox;
     auto app = start(sandbox);
@@ -103,8 +117,8 @@ TEST(ShellWindow, OpensFramelessAt1100By760OnTheAppOrigin) {
     EXPECT_EQ(ready["secure"], true);
     EXPECT_EQ(ready["inner"], json::array({1100, 760}));
     EXPECT_EQ(ready["current"], nullptr);
-    ASSERT_TRUE(wait_until([&] { return visible_windows(app->pid()).size() == 1; }));
-    const std::string id = visible_windows(app->pid())[0];
+    const std::string id = one_visible_window(app->pid());
+    ASSERT_FALSE(id.empty());
     // The title follows the page's document.title.
     EXPECT_EQ(command_output("xdotool getwindowname " + id), "Fixture\n");
     // Every window wears the context's icon (as _NET_WM_ICON or, depending on the window manager, WM_HINTS).
@@ -203,8 +217,8 @@ TEST(ShellMainWindow, ACloseRequestHidesItAndASecondStartShowsItAgain) {
     Sandbox sandbox;
     auto first = start(sandbox);
     report_with(*first, "ready");
-    ASSERT_TRUE(wait_until([&] { return visible_windows(first->pid()).size() == 1; }));
-    const std::string id = visible_windows(first->pid())[0];
+    const std::string id = one_visible_window(first->pid());
+    ASSERT_FALSE(id.empty());
 
     // The window manager's close button: hidden, not closed.
     command_output("wmctrl -i -c " + id);
