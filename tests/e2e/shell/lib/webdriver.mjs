@@ -242,14 +242,16 @@ class App {
    */
   async screenshot(name) {
     const file = join(artefactDir(), `${name.replace(/[^A-Za-z0-9._-]+/g, "-")}.png`);
-    try {
-      if (!this.driverScreenshots) throw new Error("the driver's screenshots stopped answering");
-      const png = await this.command("GET", "/screenshot", undefined, screenshotTimeoutMs);
-      writeFileSync(file, Buffer.from(png, "base64"));
-    } catch {
-      this.driverScreenshots = false;
-      await promisify(execFile)("import", ["-window", "root", file], { timeout: 15_000 });
+    if (this.driverScreenshots) {
+      try {
+        const png = await this.command("GET", "/screenshot", undefined, screenshotTimeoutMs);
+        writeFileSync(file, Buffer.from(png, "base64"));
+        return file;
+      } catch {
+        this.driverScreenshots = false;
+      }
     }
+    await promisify(execFile)("import", ["-window", "root", file], { timeout: 15_000 });
     return file;
   }
 
