@@ -437,7 +437,7 @@ describe("rendered Markdown", () => {
     await expectProbes(p, {}, [
       { sel: "#answer .vn-codeblock-pre", prop: "font-family", want: MONO_FONT, font: true },
       { sel: "#answer .vn-codeblock-pre", prop: "font-size", want: "13.6px" },
-      { sel: "#answer .vn-codeblock-pre", prop: "overflow-x", want: "auto" },
+      { sel: "#answer .vn-codeblock-pre", prop: "overflow-x", want: "scroll" },
       { sel: "#answer .vn-codeblock-pre", prop: "margin", want: "0px" },
       { sel: "#answer .vn-codeblock-lang", prop: "text-transform", want: "lowercase" },
       { sel: "#answer .vn-codeblock-head", prop: "justify-content", want: "space-between" },

@@ -17,6 +17,7 @@ import { startServiceStandin } from "../lib/standin.mjs";
 import { publishRelease } from "../lib/updateFeed.mjs";
 import { launchApp, waitFor } from "../lib/webdriver.mjs";
 import { clipFaultsOf, geometryHelpers } from "./pageGeometry.mjs";
+import { sizePage } from "./pageSize.mjs";
 
 const sizes = [
   { width: 720, height: 480 },
@@ -50,27 +51,6 @@ function seedConversations(store) {
     const { id } = addConversation(store, { title, exchanges: [["Ajuda-me.", reply]], at: when });
     if (i === 1) longId = id;
   }
-}
-
-/** Sizes the window so that the page itself is `width` × `height` (the window's resize edges lie around it). */
-async function sizePage({ width, height }) {
-  let request = { width, height };
-  await waitFor(
-    async () => {
-      await app.setWindowRect(request);
-      const inner = await waitFor(
-        async () => {
-          const now = await app.execute("return { width: innerWidth, height: innerHeight };");
-          return now.width > 0 && now;
-        },
-        { message: "the page's size" },
-      );
-      if (inner.width === width && inner.height === height) return true;
-      request = { width: request.width + width - inner.width, height: request.height + height - inner.height };
-      return false;
-    },
-    { timeoutMs: 10_000, intervalMs: 300, message: `a page of ${width} × ${height}` },
-  );
 }
 
 /** Chooses the theme as the settings do: on the document, in local storage, and for the native window. */
@@ -342,7 +322,7 @@ for (const size of sizes) {
 
     describe(`the window at ${size.width} × ${size.height}, ${theme} theme`, { timeout: 180_000 }, () => {
       before(async () => {
-        await sizePage(size);
+        await sizePage(app, size);
         await chooseTheme(theme);
       });
 

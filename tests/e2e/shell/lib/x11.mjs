@@ -51,10 +51,15 @@ export async function motifDecorations(id) {
   return flags & 2 ? decorations : null;
 }
 
+/** A reader of the numeric fields xwininfo reports for the window ("Width", "Absolute upper-left X", ...). */
+async function windowInfo(id) {
+  const info = await run("xwininfo", ["-id", id]);
+  return (name) => Number(new RegExp(`${name}:\\s+(-?\\d+)`).exec(info)?.[1]);
+}
+
 /** The window's size in pixels as xwininfo reports it. */
 export async function windowSize(id) {
-  const info = await run("xwininfo", ["-id", id]);
-  const field = (name) => Number(new RegExp(`${name}:\\s+(-?\\d+)`).exec(info)?.[1]);
+  const field = await windowInfo(id);
   return { width: field("Width"), height: field("Height") };
 }
 
@@ -70,6 +75,13 @@ export async function paintedArea(id) {
     .split(",")
     .map((field) => Number(field.trim()));
   return { x, y, width, height };
+}
+
+/** Where the page's top-left corner lies on the X screen: the window's corner, then its resize edges. */
+export async function pageOrigin(id) {
+  const field = await windowInfo(id);
+  const area = await paintedArea(id);
+  return { x: field("Absolute upper-left X") + (area?.x ?? 0), y: field("Absolute upper-left Y") + (area?.y ?? 0) };
 }
 
 /** Asks the window manager to activate the window (which also brings an iconified one back). */
