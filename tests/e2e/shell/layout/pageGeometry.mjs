@@ -48,3 +48,59 @@ export function clipFaultsOf(app, selector) {
     [selector],
   );
 }
+
+/**
+ * Page-side helpers for the title bar, evaluated with `geometryHelpers`: `titleBarItems()` answers what the bar
+ * draws side by side (the sidebar toolbar's buttons, the header's title, chips, mode switch and actions, the update
+ * button and the window buttons), `overlaps(items)` the pairs of them drawn over one another, `clickFaults(items)`
+ * those whose centre takes a click for something else, and `visibleCharacters(element)` how many characters of a
+ * cut text show before its ellipsis.
+ */
+export const titleBarHelpers = `
+  ${geometryHelpers}
+  const shown = (node) => node.getClientRects().length > 0 && getComputedStyle(node).visibility !== "hidden";
+  const titleBarItems = () => [
+    ...document.querySelectorAll(
+      ".vn-sidebar-toolbar > button, .vn-sidebar-toolbar .vn-workspace-switch button, " +
+      ".vn-header-left > *, .vn-header-centro button, .vn-header-right > *, " +
+      ".vn-window-acessorio > *, .vn-window-controls button"),
+  ].filter(shown);
+  const overlaps = (items) => {
+    const found = [];
+    for (let i = 0; i < items.length; i++) {
+      for (let j = i + 1; j < items.length; j++) {
+        const a = items[i].getBoundingClientRect();
+        const b = items[j].getBoundingClientRect();
+        const x = Math.min(a.right, b.right) - Math.max(a.left, b.left);
+        const y = Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top);
+        if (x > 0.5 && y > 0.5) found.push(describe(items[i]) + " over " + describe(items[j]));
+      }
+    }
+    return found;
+  };
+  const clickFaults = (items) =>
+    items.flatMap((item) => {
+      const box = item.getBoundingClientRect();
+      const hit = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+      return item.contains(hit) ? [] : [describe(item) + ": its centre takes the click of " + (hit ? describe(hit) : "nothing")];
+    });
+  const visibleCharacters = (element) => {
+    const text = element.firstChild;
+    if (!text || text.nodeType !== Node.TEXT_NODE) return 0;
+    const style = getComputedStyle(element);
+    const contentRight = element.getBoundingClientRect().right - parseFloat(style.paddingRight) - element.clientLeft;
+    const cut = element.scrollWidth > element.clientWidth;
+    const canvas = document.createElement("canvas").getContext("2d");
+    canvas.font = style.fontWeight + " " + style.fontSize + " " + style.fontFamily;
+    const limit = contentRight - (cut ? canvas.measureText("…").width : 0);
+    const range = document.createRange();
+    let visible = 0;
+    for (let i = 0; i < text.length; i++) {
+      range.setStart(text, i);
+      range.setEnd(text, i + 1);
+      if (range.getBoundingClientRect().right <= limit + 0.5) visible = i + 1;
+      else break;
+    }
+    return visible;
+  };
+`;
