@@ -104,3 +104,63 @@ export const titleBarHelpers = `
     return visible;
   };
 `;
+
+/**
+ * Page-side helpers for a whole screen, evaluated with `geometryHelpers`: `pageFaults(scope)` answers why the
+ * controls in `scope` (the open modal dialog, else the document) are not each drawn whole and taking the click at
+ * their centre, and whether the page or one of its panes scrolls sideways. A control that a scrolling pane has
+ * not brought wholly into view is the pane's to show, not a fault; code, tables and formulas scroll sideways on
+ * purpose.
+ */
+export const pageHelpers = `
+  ${geometryHelpers}
+  const controls =
+    "button, a[href], input:not([type=hidden]), textarea, select, [role=button], [role=tab], [role=menuitem], " +
+    "[role=switch], [role=checkbox], [role=radio], [role=option]";
+  const scrolls = (style) => /auto|scroll/.test(style.overflowX + " " + style.overflowY);
+  const sideways = "pre, .vn-table-wrap, .vn-table-scroll, .katex-display, .vn-math-display, .vn-lig-chips";
+  // Not drawn: hidden, or inside a closed disclosure.
+  const drawn = (node) => node.checkVisibility({ visibilityProperty: true });
+  const pageFaults = (scope) => {
+    const faults = [];
+    const page = document.scrollingElement;
+    if (page.scrollWidth > page.clientWidth + 1) {
+      faults.push("the page scrolls sideways: " + page.scrollWidth + " > " + page.clientWidth);
+    }
+    for (const pane of scope.querySelectorAll("*")) {
+      const style = getComputedStyle(pane);
+      if (!/auto|scroll/.test(style.overflowX) || pane.closest(sideways)) continue;
+      if (pane.scrollWidth > pane.clientWidth + 1 && drawn(pane)) {
+        faults.push(describe(pane) + " scrolls sideways: " + pane.scrollWidth + " > " + pane.clientWidth);
+      }
+    }
+    let judged = 0;
+    for (const control of scope.querySelectorAll(controls)) {
+      if (!drawn(control) || control.closest("[inert], [aria-hidden=true]")) continue;
+      const box = control.getBoundingClientRect();
+      // Labels for assistive technology only, a pixel wide.
+      if (box.width <= 1 || box.height <= 1) continue;
+      const cuts = [];
+      let inView = true;
+      for (let node = control.parentElement; node && inView; node = node.parentElement) {
+        const style = getComputedStyle(node);
+        if (style.overflowX === "visible" && style.overflowY === "visible") continue;
+        if (!outside(box, clientBox(node))) continue;
+        if (scrolls(style)) inView = false;
+        else cuts.push("cut by " + describe(node));
+      }
+      if (!inView) continue;
+      judged += 1;
+      const name = describe(control) + ' "' + (control.getAttribute("aria-label") ?? control.textContent).trim().slice(0, 40) + '"';
+      if (outside(box, { left: 0, top: 0, right: innerWidth, bottom: innerHeight })) cuts.push("outside the window");
+      for (const cut of cuts) faults.push(name + ": " + cut);
+      const hit = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+      const label = control.closest("label");
+      if (!control.contains(hit) && !(label && label.contains(hit))) {
+        faults.push(name + ": its centre takes the click of " + (hit ? describe(hit) : "nothing"));
+      }
+    }
+    if (judged === 0) faults.push("no control in view to judge");
+    return faults;
+  };
+`;
