@@ -53,8 +53,8 @@ export function clipFaultsOf(app, selector) {
  * Page-side helpers for the title bar, evaluated with `geometryHelpers`: `titleBarItems()` answers what the bar
  * draws side by side (the sidebar toolbar's buttons, the header's title, chips, mode switch and actions, the update
  * button and the window buttons), `overlaps(items)` the pairs of them drawn over one another, `clickFaults(items)`
- * those whose centre takes a click for something else, and `visibleCharacters(element)` how many characters of a
- * cut text show before its ellipsis.
+ * those whose centre takes a click for something else, `squashedIcons(items)` those whose icons are squeezed, and
+ * `visibleCharacters(element)` how many characters of a cut text show before its ellipsis.
  */
 export const titleBarHelpers = `
   ${geometryHelpers}
@@ -84,6 +84,13 @@ export const titleBarHelpers = `
       const hit = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
       return item.contains(hit) ? [] : [describe(item) + ": its centre takes the click of " + (hit ? describe(hit) : "nothing")];
     });
+  // An icon narrower than the size it was drawn for has been squeezed by its row.
+  const squashedIcons = (items) =>
+    items.flatMap((item) =>
+      [...item.querySelectorAll("svg[width]")]
+        .filter((icon) => shown(icon) && icon.getBoundingClientRect().width < Number(icon.getAttribute("width")) - 0.5)
+        .map((icon) => describe(item) + ": its icon is " + icon.getBoundingClientRect().width + " px wide"),
+    );
   const visibleCharacters = (element) => {
     const text = element.firstChild;
     if (!text || text.nodeType !== Node.TEXT_NODE) return 0;

@@ -94,6 +94,7 @@ const titleBarFaults = () =>
       ...overlaps(items),
       ...items.flatMap((item) => clipFaults(item).map((fault) => describe(item) + ": " + fault)),
       ...clickFaults(items),
+      ...squashedIcons(items),
     ];
     const title = document.querySelector(".vn-header-title");
     if (title && shown(title)) {
