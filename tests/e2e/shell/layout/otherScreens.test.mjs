@@ -54,8 +54,13 @@ const settingsFaults = () =>
   app.executeAsync(`
     ${pageHelpers}
     const done = arguments[arguments.length - 1];
-    // A click renders at once; a turn of the event loop lets the effects that follow it run.
     const turn = () => new Promise((resolve) => setTimeout(resolve));
+    // A click renders at once; a section that loads what it shows is measured once it has it.
+    const loaded = async () => {
+      for (let tries = 0; tries < 100 && dialog().textContent.includes("A carregar"); tries++) {
+        await new Promise((resolve) => setTimeout(resolve, 10));
+      }
+    };
     const dialog = () => document.querySelector("dialog.vn-preferences-dialog[open]");
     (async () => {
       const faults = pageFaults(dialog()).map((fault) => "the list: " + fault);
@@ -65,7 +70,7 @@ const settingsFaults = () =>
         const name = button.textContent.trim();
         button.scrollIntoView({ block: "nearest" });
         button.click();
-        await turn();
+        await loaded();
         for (const fault of pageFaults(dialog())) faults.push(name + ": " + fault);
         // Narrow windows show the chosen section alone; its back button leads to the list again.
         const layout = dialog().querySelector(".vn-preferences-layout");

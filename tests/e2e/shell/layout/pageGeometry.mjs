@@ -135,12 +135,16 @@ export const pageHelpers = `
       faults.push("the page scrolls sideways: " + page.scrollWidth + " > " + page.clientWidth);
     }
     for (const pane of scope.querySelectorAll("*")) {
-      const style = getComputedStyle(pane);
-      if (!/auto|scroll/.test(style.overflowX) || pane.closest(sideways)) continue;
-      if (pane.scrollWidth > pane.clientWidth + 1 && drawn(pane)) {
+      if (pane.scrollWidth <= pane.clientWidth + 1 || pane.closest(sideways)) continue;
+      if (/auto|scroll/.test(getComputedStyle(pane).overflowX) && drawn(pane)) {
         faults.push(describe(pane) + " scrolls sideways: " + pane.scrollWidth + " > " + pane.clientWidth);
       }
     }
+    const styles = new Map();
+    const styleOf = (node) => {
+      if (!styles.has(node)) styles.set(node, getComputedStyle(node));
+      return styles.get(node);
+    };
     let judged = 0;
     for (const control of scope.querySelectorAll(controls)) {
       if (!drawn(control) || control.closest("[inert], [aria-hidden=true]")) continue;
@@ -150,7 +154,7 @@ export const pageHelpers = `
       const cuts = [];
       let inView = true;
       for (let node = control.parentElement; node && inView; node = node.parentElement) {
-        const style = getComputedStyle(node);
+        const style = styleOf(node);
         if (style.overflowX === "visible" && style.overflowY === "visible") continue;
         if (!outside(box, clientBox(node))) continue;
         if (scrolls(style)) inView = false;
