@@ -10,22 +10,22 @@ describe("roomAt", () => {
 });
 
 describe("chooseRoomLevel", () => {
-  /** A chrome that fits from level `from` up, recording the levels tried. */
-  const fitsFrom = (from: number) => {
+  /** A chrome that fits at the levels given, recording the levels tried. */
+  const fitsAt = (levels: number[]) => {
     const tried: number[] = [];
-    return { tried, fitsAt: (level: number) => (tried.push(level), level >= from) };
+    return { tried, fitsAt: (level: number) => (tried.push(level), levels.includes(level)) };
   };
 
   it.each([
-    ["room at once", 0, 0, 0, [0]],
-    ["the room shrank", 3, 1, 3, [1, 2, 3]],
-    ["the room grew back", 1, 5, 1, [5, 4, 3, 2, 1, 0]],
-    ["the room is what it was", 2, 2, 2, [2, 1]],
-    ["no level has room", lastRoomLevel + 1, 2, lastRoomLevel, [2, 3, 4, 5, 6, 7, 8]],
-    ["a stale level above the last", 0, 99, 0, [8, 7, 6, 5, 4, 3, 2, 1, 0]],
-  ])("%s", (_name, from, current, chosen, tried) => {
-    const chrome = fitsFrom(from);
-    expect(chooseRoomLevel(chrome.fitsAt, current)).toBe(chosen);
+    ["room at once", [0, 1, 2], 0, [0]],
+    ["room from the third measure", [3, 4, 5, 6, 7, 8], 3, [0, 1, 2, 3]],
+    ["a level with less room than the one before", [0, 2, 3], 0, [0]],
+    ["room again after a level without", [1, 3, 4], 1, [0, 1]],
+    ["room only with every measure", [lastRoomLevel], lastRoomLevel, [0, 1, 2, 3, 4, 5, 6, 7]],
+    ["no room at all", [], lastRoomLevel, [0, 1, 2, 3, 4, 5, 6, 7]],
+  ])("%s", (_name, fitting, chosen, tried) => {
+    const chrome = fitsAt(fitting);
+    expect(chooseRoomLevel(chrome.fitsAt)).toBe(chosen);
     expect(chrome.tried).toEqual(tried);
   });
 });

@@ -20,20 +20,15 @@ export function roomAt(level: number): string {
 }
 
 /**
- * The least level at which `fitsAt` holds, searched from `current`; the last level when none does. Each level
- * leaves at least the room of the one before, so the search stops at the first change of answer.
+ * The least level at which `fitsAt` holds, tried from the first; the last level when none does. A level need not
+ * leave more room than the one before it in every case (a short title kept to its width under "chips" is wider
+ * than it was), so none is skipped.
  */
-export function chooseRoomLevel(fitsAt: (level: number) => boolean, current: number): number {
-  let level = Math.min(Math.max(current, 0), lastRoomLevel);
-  if (fitsAt(level)) {
-    while (level > 0 && fitsAt(level - 1)) level -= 1;
-    return level;
-  }
-  while (level < lastRoomLevel) {
-    level += 1;
+export function chooseRoomLevel(fitsAt: (level: number) => boolean): number {
+  for (let level = 0; level < lastRoomLevel; level++) {
     if (fitsAt(level)) return level;
   }
-  return level;
+  return lastRoomLevel;
 }
 
 /** A box's left and right edges, in pixels. */

@@ -11,23 +11,23 @@ export function useChromeRoom(barRef: RefObject<HTMLElement | null>): void {
   useEffect(() => {
     const bar = barRef.current;
     if (!bar || typeof ResizeObserver === "undefined") return;
-    let level = 0;
-    const apply = (next: number) => {
-      const value = roomAt(next);
+    const apply = (level: number) => {
+      const value = roomAt(level);
       if (bar.dataset.room !== value) bar.dataset.room = value;
     };
     const decide = () => {
       const texts = ellipsisTexts(bar);
-      level = chooseRoomLevel((trial) => {
+      const level = chooseRoomLevel((trial) => {
         apply(trial);
         return roomFits(readChromeRoom(bar, texts));
-      }, level);
+      });
       apply(level);
     };
 
     const sizes = new ResizeObserver(decide);
     sizes.observe(bar);
-    // Not the bar's own attributes: `data-room` is ours.
+    // Not the bar's own attributes: `data-room` is ours. The window's classes say whether the system's own
+    // buttons take room.
     const contents = new MutationObserver(decide);
     contents.observe(bar, {
       subtree: true,
@@ -36,6 +36,7 @@ export function useChromeRoom(barRef: RefObject<HTMLElement | null>): void {
       attributes: true,
       attributeFilter: ["class", "hidden"],
     });
+    if (bar.parentElement) contents.observe(bar.parentElement, { attributes: true, attributeFilter: ["class"] });
     const fonts = typeof document.fonts === "undefined" ? null : document.fonts;
     fonts?.addEventListener("loadingdone", decide);
     return () => {
