@@ -318,6 +318,43 @@ describe("the desktop update feed", () => {
     assert.equal((await fetch(`${standin.url}/descargas/desktop/latest.json`)).status, 204);
   });
 
+  it("holds a download part-way, with or without its length, until the hold is lifted", async () => {
+    const bytes = Buffer.from("#!/bin/sh\n# 0123456789\n");
+    await postJson("/__standin/release", { ...release, package: bytes.toString("base64") });
+    for (const announceLength of [true, false]) {
+      assert.equal((await postJson("/__standin/release/hold", { afterBytes: 4, announceLength })).status, 204);
+      const response = await fetch(`${standin.url}/descargas/desktop/vadivari-0.6.0`);
+      assert.equal(response.headers.get("content-length"), announceLength ? String(bytes.length) : null);
+      const reader = response.body.getReader();
+      const first = await reader.read();
+      assert.deepEqual(Buffer.from(first.value), bytes.subarray(0, 4));
+      assert.equal((await call("/__standin/release/hold", { method: "DELETE" })).status, 204);
+      const rest = [];
+      for (let chunk = await reader.read(); !chunk.done; chunk = await reader.read()) rest.push(chunk.value);
+      assert.deepEqual(Buffer.concat([first.value, ...rest]), bytes);
+    }
+  });
+
+  it("breaks a held download off when the hold is lifted with a cut", async () => {
+    await postJson("/__standin/release", {
+      ...release,
+      package: Buffer.from("#!/bin/sh\n# 0123456789\n").toString("base64"),
+    });
+    await postJson("/__standin/release/hold", { afterBytes: 4 });
+    const reader = (await fetch(`${standin.url}/descargas/desktop/vadivari-0.6.0`)).body.getReader();
+    assert.equal((await reader.read()).value.length, 4);
+    assert.equal((await call("/__standin/release/hold?cut=1", { method: "DELETE" })).status, 204);
+    await assert.rejects(async () => {
+      while (!(await reader.read()).done);
+    });
+  });
+
+  it("refuses a hold without a byte count", async () => {
+    for (const hold of [{}, { afterBytes: -1 }, { afterBytes: 1.5 }, { afterBytes: 2, announceLength: "sim" }]) {
+      assert.equal((await postJson("/__standin/release/hold", hold)).status, 400);
+    }
+  });
+
   for (const [name, change] of [
     ["a missing signature", { signature: undefined }],
     ["a package name with a slash", { file: "../x" }],

@@ -35,6 +35,8 @@ export function createStore() {
     preferences: { modoAprovacao: "manual", planoAntes: "perguntar", notificar: true, sites: [], ferramentas: [] },
     /** The desktop release the update feed offers (routes/updates.mjs), none at first. */
     release: null,
+    /** While set, downloads of the release stop part-way until it is lifted (routes/updates.mjs). */
+    releaseHold: null,
     /** Listeners of task changes, by task id (the event and live streams). */
     taskListeners: new Map(),
   };

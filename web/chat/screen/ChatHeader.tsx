@@ -64,13 +64,13 @@ export function ChatHeader(props: ChatHeaderProps) {
         {props.groupName !== null ? (
           <span className="vn-group-chip" title="Esta conversa herda a memória do grupo">
             <Folder size={12} aria-hidden="true" />
-            {props.groupName}
+            <span className="vn-chip-name">{props.groupName}</span>
           </span>
         ) : null}
         {props.temporary ? (
           <span className="vn-temp-chip" title="Fora do histórico; apagada em 24h">
             <Timer size={12} aria-hidden="true" />
-            Temporária
+            <span className="vn-chip-name">Temporária</span>
           </span>
         ) : null}
       </div>

@@ -5,6 +5,7 @@ import { toast } from "../ui/toasts";
 import { chromePressAction } from "./dragRule";
 import { isMacPlatform } from "./platformKind";
 import { WindowSlotsContext, type WindowSlots } from "./slots";
+import { useChromeRoom } from "./useChromeRoom";
 import { isWindowFullscreen, onWindowResized, runWindowAction, type WindowAction } from "./windowService";
 
 export const windowControlFailedText = "Não foi possível controlar a janela.";
@@ -69,6 +70,7 @@ export function DesktopWindow({ children, acessorio }: { children?: ReactNode; a
     bar.addEventListener("mousedown", onMouseDown);
     return () => bar.removeEventListener("mousedown", onMouseDown);
   }, []);
+  useChromeRoom(chromeRef);
 
   const classes = ["vn-desktop-window", mac ? "is-mac" : "is-windows"];
   if (fullscreen) classes.push("is-fullscreen");

@@ -43,6 +43,7 @@ export function BotaoAtualizar({
         <button
           type="button"
           className="vn-botao-atualizar"
+          data-fase={estado.fase}
           title={`VadiVari ${estado.versao} está disponível`}
           onClick={() => void gestor.instalar()}
         >
@@ -56,7 +57,7 @@ export function BotaoAtualizar({
       if (estado.fase === "a-instalar") texto = "A instalar…";
       else if (estado.total) texto = `${percentagem(estado.recebido, estado.total)} %`;
       return (
-        <span className="vn-botao-atualizar is-ocupado" role="status" aria-live="polite">
+        <span className="vn-botao-atualizar is-ocupado" data-fase={estado.fase} role="status" aria-live="polite">
           <RefreshCw size={14} className="vn-atualizacao-roda" aria-hidden="true" />
           {texto}
         </span>
@@ -67,6 +68,7 @@ export function BotaoAtualizar({
         <button
           type="button"
           className="vn-botao-atualizar"
+          data-fase={estado.fase}
           title={`A versão ${estado.versao} está instalada`}
           onClick={() => void gestor.reiniciar()}
         >

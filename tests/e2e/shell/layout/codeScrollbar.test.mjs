@@ -18,7 +18,7 @@ import { startServiceStandin } from "../lib/standin.mjs";
 import { elementKey, launchApp, waitFor } from "../lib/webdriver.mjs";
 import { mainWindowOf, pageOrigin } from "../lib/x11.mjs";
 import { pressSection } from "../settings/settingsDialog.mjs";
-import { sizePage } from "./pageSize.mjs";
+import { sizePage } from "./windowSize.mjs";
 
 const sizes = [
   { width: 720, height: 480 },

@@ -4,20 +4,15 @@
 // screenshots taken on the way are for a person to look at.
 
 import assert from "node:assert/strict";
-import { mkdirSync } from "node:fs";
-import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { addConversation } from "../../../standin/lib/store.mjs";
 import { typeInto } from "../chat/chatThread.mjs";
 import { codeScreen, shown } from "../code/lib/codeScreen.mjs";
 import { navigateInApp } from "../lib/appNavigation.mjs";
-import { createSandbox } from "../lib/sandbox.mjs";
-import { signIn } from "../lib/session.mjs";
-import { startServiceStandin } from "../lib/standin.mjs";
-import { publishRelease } from "../lib/updateFeed.mjs";
-import { launchApp, waitFor } from "../lib/webdriver.mjs";
-import { clipFaultsOf, geometryHelpers } from "./pageGeometry.mjs";
-import { sizePage } from "./pageSize.mjs";
+import { waitFor } from "../lib/webdriver.mjs";
+import { openProject, startLayoutSession } from "./layoutSession.mjs";
+import { clipFaultsOf, geometryHelpers, titleBarHelpers } from "./pageGeometry.mjs";
+import { settle, sizePage } from "./windowSize.mjs";
 
 const sizes = [
   { width: 720, height: 480 },
@@ -32,9 +27,9 @@ const releaseKeys = "\uE000";
 const longTitle = "Fim de semana em Lisboa com os amigos da faculdade";
 const longLine = `const percurso = [${Array.from({ length: 40 }, (_, i) => `"paragem-${i + 1}"`).join(", ")}];`;
 
-let home;
 let standin;
 let app;
+let close;
 let longId;
 
 const { sendTask, openCodePage } = codeScreen(() => app);
@@ -93,15 +88,6 @@ async function openWelcome() {
   await app.waitForElement(".vn-welcome .vn-composer-input", { timeoutMs: 20_000 });
 }
 
-/** Ends transitions and animations, so that what is measured is at rest. */
-const settle = () =>
-  app.execute(`
-    for (const animation of document.getAnimations()) {
-      if (animation.effect?.getComputedTiming().iterations === Infinity) animation.pause();
-      else animation.finish();
-    }
-    return new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));`);
-
 /** Brings each of the first `count` conversation rows into view and answers why any of them is not drawn whole. */
 const rowFaults = (count) =>
   app.execute(
@@ -128,41 +114,16 @@ const rowFaults = (count) =>
  */
 const headerLayout = () =>
   app.execute(`
-    ${geometryHelpers}
-    const shown = (node) => node.getClientRects().length > 0 && getComputedStyle(node).visibility !== "hidden";
-    const items = [
-      ...document.querySelectorAll(".vn-header-left > *, .vn-header-centro button, .vn-header-right > *"),
-      ...document.querySelectorAll(".vn-window-acessorio > *, .vn-window-controls button"),
-    ].filter(shown);
-    const overlaps = [];
-    for (let i = 0; i < items.length; i++) {
-      for (let j = i + 1; j < items.length; j++) {
-        const a = items[i].getBoundingClientRect();
-        const b = items[j].getBoundingClientRect();
-        const x = Math.min(a.right, b.right) - Math.max(a.left, b.left);
-        const y = Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top);
-        if (x > 0.5 && y > 0.5) overlaps.push(describe(items[i]) + " over " + describe(items[j]));
-      }
-    }
+    ${titleBarHelpers}
+    const items = titleBarItems();
     const faults = items.flatMap((item) => clipFaults(item).map((fault) => describe(item) + ": " + fault));
-    // The characters laid out wholly before the ellipsis that cuts the title, if it is cut.
-    const title = document.querySelector(".vn-header-title");
-    const text = title.firstChild;
-    const style = getComputedStyle(title);
-    const contentRight = title.getBoundingClientRect().right - parseFloat(style.paddingRight) - title.clientLeft;
-    const cut = title.scrollWidth > title.clientWidth;
-    const canvas = document.createElement("canvas").getContext("2d");
-    canvas.font = style.fontWeight + " " + style.fontSize + " " + style.fontFamily;
-    const limit = contentRight - (cut ? canvas.measureText("…").width : 0);
-    const range = document.createRange();
-    let visible = 0;
-    for (let i = 0; i < text.length; i++) {
-      range.setStart(text, i);
-      range.setEnd(text, i + 1);
-      if (range.getBoundingClientRect().right <= limit + 0.5) visible = i + 1;
-      else break;
-    }
-    return { items: items.map(describe), overlaps, faults, visible, update: document.querySelector(".vn-botao-atualizar") !== null };`);
+    return {
+      items: items.map(describe),
+      overlaps: overlaps(items),
+      faults,
+      visible: visibleCharacters(document.querySelector(".vn-header-title")),
+      update: document.querySelector(".vn-botao-atualizar") !== null,
+    };`);
 
 /**
  * Every section name of the settings list: whether it is cut sideways, how many lines it takes, and (for the
@@ -200,28 +161,12 @@ const codeScrollbar = (selector) =>
   );
 
 before(async () => {
-  home = createSandbox("vv-layout-");
-  standin = await startServiceStandin();
-  seedConversations(standin.store);
-  assert.equal(
-    await publishRelease(standin, { version: "0.6.0", bytes: Buffer.from("#!/bin/sh\n"), dir: home.root }),
-    204,
-  );
-  // The coding agent's workspace, on a folder the scripted folder dialog chooses once.
-  const project = join(home.root, "projeto");
-  mkdirSync(project);
-  app = await launchApp({ sandbox: home, env: { VADIVARI_TEST_DIALOG: JSON.stringify([project]) } });
-  await signIn(app);
+  ({ standin, app, close } = await startLayoutSession({ prefix: "vv-layout-", seed: seedConversations }));
   // The quiet update check runs a few seconds after start; its notice closes with "Agora não".
   await app.waitForElement(".vn-window-acessorio .vn-botao-atualizar", { timeoutMs: 30_000 });
   await app.click(await app.waitForElement(".vn-atualizacao .vn-atualizacao-secundaria"));
   // A reply of the coding agent with the same long line: its code blocks sit outside the chat screen.
-  await openCodePage();
-  await app.click(await app.find(`${shown} .vn-project-open`));
-  await waitFor(
-    () => app.execute(`return document.querySelector(".vn-code-wordmark")?.textContent.includes("projeto") === true;`),
-    { timeoutMs: 20_000, message: "the project open in the workspace" },
-  );
+  await openProject(app);
   const scripted = await fetch(`${standin.url}/__standin/code/turns`, {
     method: "POST",
     headers: { "content-type": "application/json" },
@@ -232,11 +177,7 @@ before(async () => {
   await app.waitForElement(`${shown} .vn-codeblock-pre`, { timeoutMs: 30_000 });
 });
 
-after(async () => {
-  await app?.close();
-  await standin?.close();
-  home?.remove();
-});
+after(() => close?.());
 
 /** Puts `text` into the welcome view's message box at once, as a paste does. */
 const setDraft = (text) =>
@@ -258,14 +199,14 @@ async function typeLongDraftAndCommand(name) {
   await waitFor(() => app.execute(`return document.querySelector(".vn-composer-input").value.length === 1500;`), {
     message: "the 1,500-character draft",
   });
-  await settle();
+  await settle(app);
   await app.screenshot(`layout-${name}-long-draft`);
   assert.deepEqual(await clipFaultsOf(app, ".vn-welcome .vn-composer-send"), [], "the send button");
 
   await setDraft("");
   await typeInto(app, input, "/");
   await app.waitForElement(".vn-welcome .vn-slash-menu");
-  await settle();
+  await settle(app);
   await app.screenshot(`layout-${name}-commands`);
   assert.deepEqual(await clipFaultsOf(app, ".vn-welcome .vn-composer"), [], "the box under the commands");
   const above = await app.execute(
@@ -279,7 +220,7 @@ async function typeLongDraftAndCommand(name) {
 async function chooseEverySection(name) {
   await typeInto(app, await app.find(".vn-welcome .vn-composer-input"), `${controlKey},${releaseKeys}`);
   await app.waitForElement("dialog.vn-preferences-dialog[open] .vn-preferences-nav button");
-  await settle();
+  await settle(app);
   const before = await sectionNames();
   const faults = before.filter((entry) => entry.cutSideways).map((entry) => `${entry.name}: cut sideways`);
   for (let i = 0; i < before.length; i++) {
@@ -296,7 +237,7 @@ async function chooseEverySection(name) {
        if (layout.getAttribute("data-mobile-detail") === "true") layout.querySelector(".vn-preferences-back").click();`,
     );
     await app.waitForElement('.vn-preferences-layout[data-mobile-detail="false"] .vn-preferences-nav button');
-    await settle();
+    await settle(app);
     const chosen = (await sectionNames())[i];
     if (!chosen.current) faults.push(`${chosen.name}: not marked current`);
     if (chosen.cutSideways) faults.push(`${chosen.name}: cut sideways when current`);
@@ -339,14 +280,14 @@ for (const size of sizes) {
 
       check("at least three conversation rows can be brought into view, each drawn whole", "rows", async () => {
         await openWelcome();
-        await settle();
+        await settle(app);
         assert.deepEqual(await rowFaults(3), []);
         await app.screenshot(`layout-${name}-sidebar`);
       });
 
       check("no two items of the title bar overlap and the title keeps eight characters", "header", async () => {
         await openLongConversation();
-        await settle();
+        await settle(app);
         const header = await headerLayout();
         assert.ok(header.update, "an update is offered in the title bar");
         assert.deepEqual(header.overlaps, [], `items: ${header.items.join(", ")}`);
@@ -363,7 +304,7 @@ for (const size of sizes) {
         const faults = [];
         for (const [place, open, selector] of places) {
           await open();
-          await settle();
+          await settle(app);
           // A screen just shown may keep its last frame a moment longer under Xvfb; the picture is for people.
           await new Promise((resolve) => setTimeout(resolve, 500));
           const bar = await codeScrollbar(selector);

@@ -1,10 +1,10 @@
 // A newer release on the stand-in's update feed, signed with the key the test build trusts.
 
 import { execFileSync } from "node:child_process";
-import { existsSync, readFileSync, writeFileSync } from "node:fs";
+import { copyFileSync, existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { arch } from "node:os";
 import { join } from "node:path";
-import { buildDir } from "./paths.mjs";
+import { buildDir, programBinary } from "./paths.mjs";
 
 // scripts/lib/build.sh makes this key pair for the build folder and bakes its public half into the build.
 const secretKey = join(buildDir, "update-test-key", "minisign.key");
@@ -38,4 +38,13 @@ export async function publishRelease(standin, { version, bytes, dir }) {
     }),
   });
   return published.status;
+}
+
+/** A copy of the program in the sandbox `home`, for a run that installs an update over the program it runs from. */
+export function programCopy(home) {
+  const bin = join(home.root, "bin");
+  mkdirSync(bin, { recursive: true });
+  const copy = join(bin, "vadivari");
+  copyFileSync(programBinary, copy);
+  return copy;
 }

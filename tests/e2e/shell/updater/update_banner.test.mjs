@@ -3,12 +3,11 @@
 // the install replaces that copy and never the build's executable.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { copyFileSync, mkdirSync, readFileSync, statSync } from "node:fs";
-import { join } from "node:path";
+import { readFileSync, statSync } from "node:fs";
 import { programBinary } from "../lib/paths.mjs";
 import { createSandbox } from "../lib/sandbox.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
-import { publishRelease } from "../lib/updateFeed.mjs";
+import { programCopy, publishRelease } from "../lib/updateFeed.mjs";
 import { launchApp, waitFor } from "../lib/webdriver.mjs";
 
 const newProgram = "#!/bin/sh\necho 'vadivari 0.6.0'\n";
@@ -26,10 +25,7 @@ const bannerParts = () =>
 
 before(async () => {
   home = createSandbox("vv-update-");
-  const bin = join(home.root, "bin");
-  mkdirSync(bin);
-  installed = join(bin, "vadivari");
-  copyFileSync(programBinary, installed);
+  installed = programCopy(home);
   standin = await startServiceStandin();
   const status = await publishRelease(standin, { version: "0.6.0", bytes: Buffer.from(newProgram), dir: home.root });
   assert.equal(status, 204);
