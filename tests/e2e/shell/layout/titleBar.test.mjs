@@ -226,4 +226,22 @@ describe("the title bar with the update installed", { timeout: 240_000 }, () => 
     assert.deepEqual(await updateAtMinimum(), { text: "Reiniciar para atualizar", drawn: true, faults: [] });
     assert.deepEqual(await sweep("pronta"), []);
   });
+
+  step("a rename begun in a wider window stays apart from the rest when the window narrows to 720 px", async () => {
+    await sizePage(app, { width: 900, height });
+    await app.click(await app.waitForElement(".vn-header-title-btn"));
+    const field = await app.waitForElement(".vn-header-rename");
+    await sizePage(app, { width: 720, height });
+    await settle(app);
+    await app.screenshot("titlebar-pronta-720-rename");
+    const faults = await titleBarFaults();
+    const fieldWidth = await app.execute(
+      "return document.querySelector('.vn-header-rename').getBoundingClientRect().width;",
+    );
+    await typeInto(app, field, escapeKey);
+    await app.waitForElement(".vn-header-title-btn");
+    assert.deepEqual(faults, []);
+    // Room for a few words of the new title.
+    assert.ok(fieldWidth >= 80, `the field is ${fieldWidth} px wide`);
+  });
 });
