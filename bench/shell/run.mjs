@@ -20,7 +20,7 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, chm
 import { availableParallelism, tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { processTree } from "./processTree.mjs";
+import { cpuMs, processTree } from "./processTree.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = join(here, "..", "..");
@@ -240,23 +240,6 @@ async function measure(beacons, variant, page, pick, options) {
 const fmt = (n, digits = 0) => n.toFixed(digits);
 
 // ---- the real program to its sign-in screen ------------------------------------------------------------------
-
-const clockTicks = Number(execFileSync("getconf", ["CLK_TCK"], { encoding: "utf8" }).trim()) || 100;
-
-// CPU time of the process tree so far: user and system time of each process and of its reaped children.
-function cpuMs(rootPid) {
-  let ticks = 0;
-  for (const pid of processTree(rootPid)) {
-    try {
-      const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
-      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      ticks += Number(fields[11]) + Number(fields[12]) + Number(fields[13]) + Number(fields[14]);
-    } catch {
-      // gone meanwhile
-    }
-  }
-  return (ticks * 1000) / clockTicks;
-}
 
 // The stand-in's port the test build was configured with.
 function bakedServicePort() {
