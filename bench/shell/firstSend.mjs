@@ -8,8 +8,9 @@
 // the current one).
 import { STANDIN_TOKEN } from "../../tests/standin/server.mjs";
 import { scriptReply } from "../../tests/standin/routes/chat.mjs";
-import { enterKey, reloadPage, typeInto, waitForThread } from "../../tests/e2e/shell/chat/chatThread.mjs";
+import { enterKey, typeInto, waitForThread } from "../../tests/e2e/shell/chat/chatThread.mjs";
 import { createSandbox } from "../../tests/e2e/shell/lib/sandbox.mjs";
+import { reloadPage } from "../../tests/e2e/shell/lib/session.mjs";
 import { startServiceStandin } from "../../tests/e2e/shell/lib/standin.mjs";
 import { launchApp } from "../../tests/e2e/shell/lib/webdriver.mjs";
 import { loadAverage } from "./loadAverage.mjs";
