@@ -3,17 +3,22 @@
 // from the send to the first frame that shows the reply's text. Two ways, in turn: the shell as it chooses to paint
 // (on the CPU where GL would be Mesa's software rasteriser), and with WebKit's GL compositing. Prints medians and
 // ratios; asserts nothing. Under a display and a private bus with a keyring (bench/shell/run.sh --first-send):
-//   node bench/shell/firstSend.mjs [--runs N]
+//   node bench/shell/firstSend.mjs [--runs N] [--binary FILE]...
+// With --binary (repeatable), the ways are those programs as they choose to paint, in turn (an older build beside
+// the current one).
 import { STANDIN_TOKEN } from "../../tests/standin/server.mjs";
 import { scriptReply } from "../../tests/standin/routes/chat.mjs";
-import { enterKey, reloadPage, typeInto, waitForThread } from "../../tests/e2e/shell/chat/chatThread.mjs";
+import { enterKey, typeInto, waitForThread } from "../../tests/e2e/shell/chat/chatThread.mjs";
 import { createSandbox } from "../../tests/e2e/shell/lib/sandbox.mjs";
+import { reloadPage } from "../../tests/e2e/shell/lib/session.mjs";
 import { startServiceStandin } from "../../tests/e2e/shell/lib/standin.mjs";
 import { launchApp } from "../../tests/e2e/shell/lib/webdriver.mjs";
+import { loadAverage } from "./loadAverage.mjs";
 
 const argv = process.argv.slice(2);
-const at = argv.indexOf("--runs");
-const runs = Math.max(5, Number(at >= 0 ? argv[at + 1] : 5));
+const valuesOf = (name) => argv.flatMap((arg, i) => (arg === name && i + 1 < argv.length ? [argv[i + 1]] : []));
+const runs = Math.max(5, Number(valuesOf("--runs")[0] ?? 5));
+const binaries = valuesOf("--binary");
 
 // A reply with a formula and a code block, so that the lazily loaded typesetter and highlighter come in as well.
 const reply = [
@@ -44,10 +49,13 @@ const recorder = `
     if (window.__replyText === null && bubble && bubble.textContent.trim() !== "") window.__replyText = performance.now();
   }).observe(document.body, { subtree: true, childList: true, characterData: true });`;
 
-const ways = [
-  { name: "vadivari (its own choice)", env: {} },
-  { name: "vadivari, GL compositing", env: { VADIVARI_TEST_HARDWARE_ACCELERATION: "webkit" } },
-];
+const ways =
+  binaries.length > 0
+    ? binaries.map((binary) => ({ name: binary, binary, env: {} }))
+    : [
+        { name: "vadivari (its own choice)", env: {} },
+        { name: "vadivari, GL compositing", env: { VADIVARI_TEST_HARDWARE_ACCELERATION: "webkit" } },
+      ];
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -56,7 +64,7 @@ function median(values) {
 }
 
 async function once(standin, home, way) {
-  const app = await launchApp({ sandbox: home, env: way.env });
+  const app = await launchApp({ sandbox: home, env: way.env, binary: way.binary });
   try {
     await app.invoke("token_set", { token: STANDIN_TOKEN });
     await reloadPage(app);
@@ -91,6 +99,7 @@ async function once(standin, home, way) {
   }
 }
 
+const startLoad = loadAverage();
 const standin = await startServiceStandin();
 const homes = ways.map(() => createSandbox("vv-bench-send-"));
 const figures = ways.map(() => ({ longest: [], toText: [] }));
@@ -106,16 +115,27 @@ try {
   for (const home of homes) home.remove();
   await standin.close();
 }
-console.log(`The first send after start (median of ${runs} starts each, the ways in turn):`);
-console.log(`  ${"".padEnd(28)} ${"longest frame ms".padStart(17)} ${"send to reply text ms".padStart(22)}`);
+const width = Math.max(28, ...ways.map((way) => way.name.length));
+console.log(
+  `The first send after start (median of ${runs} starts each, the ways in turn). Load average ${startLoad} at the ` +
+    `start, ${loadAverage()} at the end.`,
+);
+console.log(`  ${"".padEnd(width)} ${"longest frame ms".padStart(17)} ${"send to reply text ms".padStart(22)}`);
 for (const [n, way] of ways.entries()) {
   const { longest, toText } = figures[n];
   console.log(
-    `  ${way.name.padEnd(28)} ${median(longest).toFixed(0).padStart(17)} ${median(toText).toFixed(0).padStart(22)}`,
+    `  ${way.name.padEnd(width)} ${median(longest).toFixed(0).padStart(17)} ${median(toText).toFixed(0).padStart(22)}`,
   );
 }
-const ratio = (key) => (median(figures[0][key]) / median(figures[1][key])).toFixed(2);
-console.log(`  own choice / GL compositing: longest frame ${ratio("longest")}, send to reply text ${ratio("toText")}`);
-console.log(
-  `  every run, longest frame ms: ${figures.map((f, n) => `${ways[n].name}: ${f.longest.map(Math.round).join(" ")}`).join("; ")}`,
-);
+if (ways.length > 1) {
+  const ratio = (key) => (median(figures[0][key]) / median(figures[1][key])).toFixed(2);
+  console.log(
+    `  ${ways[0].name} / ${ways[1].name}: longest frame ${ratio("longest")}, send to reply text ${ratio("toText")}`,
+  );
+}
+for (const key of ["longest", "toText"]) {
+  console.log(
+    `  every run, ${key === "longest" ? "longest frame" : "send to reply text"} ms: ` +
+      figures.map((f, n) => `${ways[n].name}: ${f[key].map(Math.round).join(" ")}`).join("; "),
+  );
+}

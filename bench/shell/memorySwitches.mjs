@@ -4,19 +4,22 @@
 // The figure is the process tree's proportional share of anonymous pages (`Pss_Anon` of /proc/<pid>/smaps_rollup,
 // the program and its WebKit processes), the median of several readings once the page has settled. Side by side in
 // one run: each state against the state after the first 20 switches, and that state read again after a pause (the
-// floor: what an unchanged state varies by). Asserts nothing. Under a display and a private bus with a keyring
-// (bench/shell/run.sh --memory-switches):
+// floor: what an unchanged state varies by), and the median time of a switch. Asserts nothing. Under a display and a
+// private bus with a keyring (bench/shell/run.sh --memory-switches):
 //   node bench/shell/memorySwitches.mjs [--switches N] [--sends N] [--readings N] [--settle-ms N] [--no-collect]
-//     [--env NAME=VALUE]...
+//     [--env NAME=VALUE]... [--binary FILE]...
+// With several --binary, each program goes through the whole session in turn, each against a fresh stand-in.
 import { readFileSync } from "node:fs";
 import { STANDIN_TOKEN } from "../../tests/standin/server.mjs";
 import { scriptReply } from "../../tests/standin/routes/chat.mjs";
 import { enterKey, typeInto } from "../../tests/e2e/shell/chat/chatThread.mjs";
+import { programBinary } from "../../tests/e2e/shell/lib/paths.mjs";
 import { reloadPage } from "../../tests/e2e/shell/lib/session.mjs";
 import { createSandbox } from "../../tests/e2e/shell/lib/sandbox.mjs";
 import { startServiceStandin } from "../../tests/e2e/shell/lib/standin.mjs";
 import { elementKey, launchApp, waitFor } from "../../tests/e2e/shell/lib/webdriver.mjs";
 import { messagesPerConversation, seedConversations, sendPrompt, sendReply } from "./memorySwitchesCorpus.mjs";
+import { loadAverage } from "./loadAverage.mjs";
 import { processTree } from "./processTree.mjs";
 
 const argv = process.argv.slice(2);
@@ -30,6 +33,8 @@ const readings = Math.max(3, option("--readings", 5));
 const settleMs = Math.max(1000, option("--settle-ms", 15_000));
 const steadyMiB = 1;
 const collect = !argv.includes("--no-collect");
+const binaries = argv.flatMap((arg, i) => (argv[i - 1] === "--binary" ? [arg] : []));
+if (binaries.length === 0) binaries.push(programBinary);
 // --env NAME=VALUE (repeatable): set for the program and its WebKit processes, e.g. JSC_useJIT=false.
 const engineEnv = Object.fromEntries(
   argv.flatMap((arg, i) => (argv[i - 1] === "--env" ? [arg.split(/=(.*)/s).slice(0, 2)] : [])),
@@ -75,7 +80,7 @@ function anonymousPss(tree) {
  * The test build has no call that makes the engine collect, so the page allocates about 160 MB of short-lived
  * arrays, a few at a time: the collector runs (and frees the thread left behind) as it would after that much use.
  */
-async function provokeCollection() {
+async function provokeCollection(app) {
   if (!collect) return;
   for (let round = 0; round < 8; round++) {
     await app.execute(
@@ -89,8 +94,8 @@ async function provokeCollection() {
  * `steadyMiB` (at most a minute more): the engine collects and gives back a burst's garbage seconds after it, so a
  * reading taken too soon counts what is already dead. Answers the median of those last readings and their spread.
  */
-async function settledReading(tree) {
-  await provokeCollection();
+async function settledReading(app, tree) {
+  await provokeCollection(app);
   await sleep(settleMs);
   const taken = [];
   const deadline = Date.now() + 60_000;
@@ -162,121 +167,147 @@ function pageCounts(app) {
   );
 }
 
-const standin = await startServiceStandin();
-const home = createSandbox("vv-bench-memory-");
-const conversations = seedConversations(standin.store, sends);
-const seen = conversations.slice(0, 6);
-const outbox = conversations[6];
-const written = conversations[7];
-let app;
-const rows = [];
-const record = async (label, tree) => {
-  const reading = await settledReading(tree);
-  const counts = await pageCounts(app);
-  rows.push({ label, ...reading, ...counts });
-  const parts = Object.entries(reading.parts)
-    .map(([name, mib]) => `${name} ${mib.toFixed(1)}`)
-    .join(", ");
-  console.error(`  ${label}: ${reading.total.toFixed(1)} MiB (${parts}); ${counts.nodes} nodes`);
-  return reading;
-};
-try {
-  app = await launchApp({ sandbox: home, env: engineEnv });
-  await app.invoke("token_set", { token: STANDIN_TOKEN });
-  await reloadPage(app);
-  await app.waitForElement(".vn-composer-input", { timeoutMs: 30_000 });
-  const tree = programTree(app.driver.pid);
+/** One program through the whole session against a fresh stand-in: its readings and its switch times. */
+async function measureProgram(binary) {
+  const standin = await startServiceStandin();
+  const home = createSandbox("vv-bench-memory-");
+  const conversations = seedConversations(standin.store, sends);
+  const seen = conversations.slice(0, 6);
+  const outbox = conversations[6];
+  const written = conversations[7];
+  const rows = [];
+  const switchMs = [];
+  let app;
+  const record = async (label, tree) => {
+    const reading = await settledReading(app, tree);
+    const counts = await pageCounts(app);
+    rows.push({ label, ...reading, ...counts });
+    const parts = Object.entries(reading.parts)
+      .map(([name, mib]) => `${name} ${mib.toFixed(1)}`)
+      .join(", ");
+    console.error(`  ${label}: ${reading.total.toFixed(1)} MiB (${parts}); ${counts.nodes} nodes`);
+  };
+  try {
+    app = await launchApp({ sandbox: home, env: engineEnv, binary });
+    await app.invoke("token_set", { token: STANDIN_TOKEN });
+    await reloadPage(app);
+    await app.waitForElement(".vn-composer-input", { timeoutMs: 30_000 });
+    const tree = programTree(app.driver.pid);
 
-  // Every conversation seen once, the sends' own too; then the switches, counted from here.
-  for (const conversation of seen) await open(app, conversation, messagesPerConversation);
-  await open(app, outbox, 2);
-  let switches = 0;
-  for (const mark of marks) {
-    for (; switches < mark; switches++) await open(app, seen[switches % seen.length], messagesPerConversation);
-    await record(`after ${mark} switches`, tree);
-    if (mark === marks[0]) await record(`after ${mark} switches, read again`, tree);
+    // Every conversation seen once, the sends' own too; then the switches, counted and timed from here.
+    for (const conversation of seen) await open(app, conversation, messagesPerConversation);
+    await open(app, outbox, 2);
+    let switches = 0;
+    for (const mark of marks) {
+      for (; switches < mark; switches++) {
+        const started = performance.now();
+        await open(app, seen[switches % seen.length], messagesPerConversation);
+        switchMs.push(performance.now() - started);
+      }
+      await record(`after ${mark} switches`, tree);
+      if (mark === marks[0]) await record(`after ${mark} switches, read again`, tree);
+    }
+
+    // The sends: the state before is the same conversation as after, open with the sends' conversation left.
+    const back = seen[switches % seen.length];
+    await open(app, back, messagesPerConversation);
+    await record("before the sends", tree);
+    // The peer: the same thread as the sends make, seeded, scrolled through until every formula is typeset, and left.
+    await open(app, written, 2 + 2 * sends);
+    await typesetAll(app);
+    await record(`the ${sends} sends' thread, seeded, open`, tree);
+    await open(app, back, messagesPerConversation);
+    await record(`the ${sends} sends' thread, seeded, typeset and left`, tree);
+    await open(app, outbox, 2);
+    scriptReply(standin.store, { text: sendReply(0), chunkChars: 64, chunkMs: 10 });
+    for (let i = 0; i < sends; i++) {
+      if (i > 0) scriptReply(standin.store, { text: sendReply(i), chunkChars: 64, chunkMs: 10 });
+      const composer = await app.find(".vn-composer-input");
+      await typeInto(app, composer, sendPrompt(i));
+      await typeInto(app, composer, enterKey);
+      await waitFor(
+        () =>
+          app.execute(
+            `return document.querySelectorAll(".vn-thread-inner .vn-msg").length === arguments[0] &&
+               document.querySelector(".vn-streaming") === null;`,
+            [4 + 2 * i],
+          ),
+        { timeoutMs: 60_000, intervalMs: 50, message: `the reply to send ${i + 1}` },
+      );
+    }
+    await record(`${sends} sends, their conversation still open`, tree);
+    await open(app, back, messagesPerConversation);
+    await record(`${sends} sends, their conversation left`, tree);
+  } finally {
+    await app?.invoke("token_clear").catch(() => undefined);
+    await app?.close();
+    home.remove();
+    await standin.close();
   }
+  return { rows, switchMs };
+}
 
-  // The sends: the state before is the same conversation as after, open with the sends' conversation left.
-  const back = seen[switches % seen.length];
-  await open(app, back, messagesPerConversation);
-  await record("before the sends", tree);
-  // The peer: the same thread as the sends make, seeded, scrolled through until every formula is typeset, and left.
-  await open(app, written, 2 + 2 * sends);
-  await typesetAll(app);
-  await record(`the ${sends} sends' thread, seeded, open`, tree);
-  await open(app, back, messagesPerConversation);
-  await record(`the ${sends} sends' thread, seeded, typeset and left`, tree);
-  await open(app, outbox, 2);
-  scriptReply(standin.store, { text: sendReply(0), chunkChars: 64, chunkMs: 10 });
-  for (let i = 0; i < sends; i++) {
-    if (i > 0) scriptReply(standin.store, { text: sendReply(i), chunkChars: 64, chunkMs: 10 });
-    const composer = await app.find(".vn-composer-input");
-    await typeInto(app, composer, sendPrompt(i));
-    await typeInto(app, composer, enterKey);
-    await waitFor(
-      () =>
-        app.execute(
-          `return document.querySelectorAll(".vn-thread-inner .vn-msg").length === arguments[0] &&
-             document.querySelector(".vn-streaming") === null;`,
-          [4 + 2 * i],
-        ),
-      { timeoutMs: 60_000, intervalMs: 50, message: `the reply to send ${i + 1}` },
+const signed = (value) => `${value >= 0 ? "+" : ""}${value.toFixed(1)}`;
+
+/** The table of one program's readings, and its figures against the goals. */
+function report(binary, { rows, switchMs }) {
+  const byLabel = (label) => rows.find((row) => row.label === label);
+  const base = byLabel(`after ${marks[0]} switches`);
+  const before = byLabel("before the sends");
+  console.log(`\n${binary}`);
+  const names = Object.keys(base.parts);
+  console.log(
+    `  ${"state".padEnd(48)}${"total".padStart(8)}${"against".padStart(9)}${"spread".padStart(8)}${"rest s".padStart(8)}` +
+      names.map((name) => name.slice(0, 12).padStart(14)).join("") +
+      `${"nodes".padStart(8)}`,
+  );
+  for (const row of rows) {
+    // The sends against the state before them, everything else against the state after the first switches.
+    const reference = row.label.includes("sends") && row !== before ? before : base;
+    console.log(
+      `  ${row.label.padEnd(48)}${row.total.toFixed(1).padStart(8)}${signed(row.total - reference.total).padStart(9)}` +
+        `${row.spread.toFixed(1).padStart(8)}${String(row.waited).padStart(8)}` +
+        names.map((name) => (row.parts[name] ?? 0).toFixed(1).padStart(14)).join("") +
+        `${String(row.nodes).padStart(8)}`,
     );
   }
-  await record(`${sends} sends, their conversation still open`, tree);
-  await open(app, back, messagesPerConversation);
-  await record(`${sends} sends, their conversation left`, tree);
-} finally {
-  await app?.invoke("token_clear").catch(() => undefined);
-  await app?.close();
-  home.remove();
-  await standin.close();
-}
-
-const byLabel = (label) => rows.find((row) => row.label === label);
-const base = byLabel(`after ${marks[0]} switches`);
-const before = byLabel("before the sends");
-const signed = (value) => `${value >= 0 ? "+" : ""}${value.toFixed(1)}`;
-console.log(
-  "Anonymous memory of the program's process tree (Pss_Anon, MiB): the median of the last " +
-    `${readings} readings 2 s apart within ${steadyMiB} MiB, at least ${settleMs / 1000} s after the last step`,
-);
-const names = Object.keys(base.parts);
-console.log(
-  `  ${"state".padEnd(48)}${"total".padStart(8)}${"against".padStart(9)}${"spread".padStart(8)}${"rest s".padStart(8)}` +
-    names.map((name) => name.slice(0, 12).padStart(14)).join("") +
-    `${"nodes".padStart(8)}`,
-);
-for (const row of rows) {
-  // The sends against the state before them, everything else against the state after the first switches.
-  const reference = row.label.includes("sends") && row !== before ? before : base;
+  const last = byLabel(`after ${totalSwitches} switches`);
+  const floor = byLabel(`after ${marks[0]} switches, read again`);
+  const left = byLabel(`${sends} sends, their conversation left`);
+  const shown = byLabel(`the ${sends} sends' thread, seeded, typeset and left`);
+  const grown = last.total - base.total;
+  const counted = totalSwitches - marks[0];
   console.log(
-    `  ${row.label.padEnd(48)}${row.total.toFixed(1).padStart(8)}${signed(row.total - reference.total).padStart(9)}` +
-      `${row.spread.toFixed(1).padStart(8)}${String(row.waited).padStart(8)}` +
-      names.map((name) => (row.parts[name] ?? 0).toFixed(1).padStart(14)).join("") +
-      `${String(row.nodes).padStart(8)}`,
+    `  ${counted} switches after the first ${marks[0]}: ${signed(grown)} MiB (${((grown * 1024) / counted).toFixed(0)} KiB ` +
+      `a switch; goal at most +10 MiB), ratio ${(last.total / base.total).toFixed(3)}`,
+  );
+  console.log(
+    `  the floor, the state after ${marks[0]} switches read again: ${signed(floor.total - base.total)} MiB, ` +
+      `ratio ${(floor.total / base.total).toFixed(3)}`,
+  );
+  console.log(
+    `  the same thread seeded, typeset and left, against before it: ${signed(shown.total - before.total)} MiB; ` +
+      `the sends after it: ${signed(left.total - shown.total)} MiB more`,
+  );
+  console.log(
+    `  ${sends} sends, their conversation left, against before them: ${signed(left.total - before.total)} MiB ` +
+      `(goal at most +10 MiB), ratio ${(left.total / before.total).toFixed(3)}`,
+  );
+  // From the click on the sidebar row until the thread shows its messages, the last reply typeset.
+  const sorted = [...switchMs].sort((a, b) => a - b);
+  const quartile = (q) => sorted[Math.floor(q * (sorted.length - 1))];
+  console.log(
+    `  a switch (${switchMs.length}): median ${median(switchMs).toFixed(1)} ms, quartiles ` +
+      `${quartile(0.25).toFixed(0)} and ${quartile(0.75).toFixed(0)} ms`,
   );
 }
-const last = byLabel(`after ${totalSwitches} switches`);
-const floor = byLabel(`after ${marks[0]} switches, read again`);
-const left = byLabel(`${sends} sends, their conversation left`);
-const shown = byLabel(`the ${sends} sends' thread, seeded, typeset and left`);
-const grown = last.total - base.total;
-const counted = totalSwitches - marks[0];
+
+const startLoad = loadAverage();
+const results = [];
+for (const binary of binaries) results.push([binary, await measureProgram(binary)]);
 console.log(
-  `  ${counted} switches after the first ${marks[0]}: ${signed(grown)} MiB (${((grown * 1024) / counted).toFixed(0)} KiB ` +
-    `a switch; goal at most +10 MiB), ratio ${(last.total / base.total).toFixed(3)}`,
+  "Anonymous memory of the program's process tree (Pss_Anon, MiB): the median of the last " +
+    `${readings} readings 2 s apart within ${steadyMiB} MiB, at least ${settleMs / 1000} s after the last step. ` +
+    `Load average ${startLoad} at the start, ${loadAverage()} at the end.`,
 );
-console.log(
-  `  the floor, the state after ${marks[0]} switches read again: ${signed(floor.total - base.total)} MiB, ` +
-    `ratio ${(floor.total / base.total).toFixed(3)}`,
-);
-console.log(
-  `  the same thread seeded, typeset and left, against before it: ${signed(shown.total - before.total)} MiB; ` +
-    `the sends after it: ${signed(left.total - shown.total)} MiB more`,
-);
-console.log(
-  `  ${sends} sends, their conversation left, against before them: ${signed(left.total - before.total)} MiB ` +
-    `(goal at most +10 MiB), ratio ${(left.total / before.total).toFixed(3)}`,
-);
+for (const [binary, result] of results) report(binary, result);

@@ -14,13 +14,16 @@
 // page folder), so that it can load the same page as the others. Usage (under a display; bench/shell/run.sh
 // starts one when there is none):
 //   node bench/shell/run.mjs [--runs N] [--only paint|echo|memory|signin|assets, or several with commas]
+//     [--binary FILE]...
+// Each --binary (another test build of the program, e.g. an older one copied aside) is one more way to the
+// sign-in screen, in turn with the others.
 import { execFileSync, spawn, spawnSync } from "node:child_process";
 import { createServer } from "node:http";
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, chmodSync } from "node:fs";
 import { availableParallelism, tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { processTree } from "./processTree.mjs";
+import { cpuMs, processTree } from "./processTree.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = join(here, "..", "..");
@@ -44,6 +47,7 @@ const option = (name, fallback) => {
 };
 const runs = Math.max(5, Number(option("--runs", 10)));
 const only = option("--only", null)?.split(",") ?? null;
+const otherPrograms = argv.flatMap((arg, i) => (argv[i - 1] === "--binary" ? [arg] : []));
 const wanted = (row) => !only || only.includes(row);
 
 // ---- helpers ---------------------------------------------------------------------------------------------------
@@ -241,23 +245,6 @@ const fmt = (n, digits = 0) => n.toFixed(digits);
 
 // ---- the real program to its sign-in screen ------------------------------------------------------------------
 
-const clockTicks = Number(execFileSync("getconf", ["CLK_TCK"], { encoding: "utf8" }).trim()) || 100;
-
-// CPU time of the process tree so far: user and system time of each process and of its reaped children.
-function cpuMs(rootPid) {
-  let ticks = 0;
-  for (const pid of processTree(rootPid)) {
-    try {
-      const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
-      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      ticks += Number(fields[11]) + Number(fields[12]) + Number(fields[13]) + Number(fields[14]);
-    } catch {
-      // gone meanwhile
-    }
-  }
-  return (ticks * 1000) / clockTicks;
-}
-
 // The stand-in's port the test build was configured with.
 function bakedServicePort() {
   const cache = readFileSync(join(buildDir, "CMakeCache.txt"), "utf8");
@@ -376,6 +363,7 @@ async function signInRows() {
   const standin = await startStandin({ port: bakedServicePort() });
   const served = await distServer();
   const homes = signInWays.map((name, i) => sandbox(`signin-${i}`));
+  const otherHomes = otherPrograms.map((name, i) => sandbox(`signin-other-${i}`));
   const probe = { VADIVARI_TEST_PAINT_PROBE: signInSelector };
   const bareArgs = ["--probe", paintProbe, signInSelector, dist, "index.html"];
   const [programHome, programGlHome, bareHome, bareCpuHome, chromiumHome] = homes;
@@ -392,6 +380,10 @@ async function signInRows() {
       served,
       command: () => ["chromium", [`--app=${served.url}`, ...chromiumFlags(chromiumHome)], chromiumHome.env],
     },
+    ...otherPrograms.map((binary, i) => ({
+      name: binary,
+      command: () => [binary, [], { ...otherHomes[i].env, ...probe }],
+    })),
   ];
   const figures = new Map(ways.map((way) => [way.name, { ms: [], cpu: [], pss: [], uss: [] }]));
   try {
@@ -412,7 +404,7 @@ async function signInRows() {
   } finally {
     served.close();
     await standin.close();
-    for (const home of homes) {
+    for (const home of [...homes, ...otherHomes]) {
       rmSync(home.dir, { recursive: true, force: true });
     }
   }
@@ -485,12 +477,13 @@ try {
   if (wanted("signin")) {
     const figures = await signInRows();
     console.log(`To the painted sign-in screen (median of ${runs} starts each, the ways in turn):`);
+    const width = Math.max(28, ...[...figures.keys()].map((name) => name.length));
     console.log(
-      `  ${"".padEnd(28)} ${"exec to paint ms".padStart(17)} ${"CPU ms".padStart(8)} ${"idle PSS MiB".padStart(13)} ${"idle USS MiB".padStart(13)}`,
+      `  ${"".padEnd(width)} ${"exec to paint ms".padStart(17)} ${"CPU ms".padStart(8)} ${"idle PSS MiB".padStart(13)} ${"idle USS MiB".padStart(13)}`,
     );
     for (const [name, f] of figures) {
       console.log(
-        `  ${name.padEnd(28)} ${fmt(f.ms).padStart(17)} ${fmt(f.cpu).padStart(8)} ${fmt(f.pss, 1).padStart(13)} ${fmt(f.uss, 1).padStart(13)}`,
+        `  ${name.padEnd(width)} ${fmt(f.ms).padStart(17)} ${fmt(f.cpu).padStart(8)} ${fmt(f.pss, 1).padStart(13)} ${fmt(f.uss, 1).padStart(13)}`,
       );
     }
     const ours = figures.get("vadivari");
@@ -511,6 +504,20 @@ try {
       ["idle process-tree USS (MiB)", fmt(ours.uss, 1), `chromium ${fmt(peer.uss, 1)}`, ratio(ours.uss, peer.uss)],
       ["  the same, GL compositing", fmt(before.uss, 1), `chromium ${fmt(peer.uss, 1)}`, ratio(before.uss, peer.uss)],
     );
+    // Each other program against this build's.
+    for (const binary of otherPrograms) {
+      const other = figures.get(binary);
+      summary.push(
+        [`${binary}: to the sign-in (ms)`, fmt(other.ms), `vadivari ${fmt(ours.ms)}`, ratio(other.ms, ours.ms)],
+        ["  CPU time until then (ms)", fmt(other.cpu), `vadivari ${fmt(ours.cpu)}`, ratio(other.cpu, ours.cpu)],
+        [
+          "  idle process-tree USS (MiB)",
+          fmt(other.uss, 1),
+          `vadivari ${fmt(ours.uss, 1)}`,
+          ratio(other.uss, ours.uss),
+        ],
+      );
+    }
   }
   if (wanted("assets")) {
     const assets = assetRows();

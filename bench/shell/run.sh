@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the shell's benchmarks (bench/shell/run.mjs; with --first-send, bench/shell/firstSend.mjs; with --typing,
-# bench/shell/typing.mjs; with --memory-switches, bench/shell/memorySwitches.mjs) in a private home
-# and a private session bus with an unlocked keyring (the real program keeps its session there), under a fresh Xvfb
-# with openbox when there is no display.
+# bench/shell/typing.mjs; with --memory-switches, bench/shell/memorySwitches.mjs; with --long-reply,
+# bench/shell/longReply.mjs) in a private home and a private session bus with an unlocked keyring (the real program
+# keeps its session there), under a fresh Xvfb with openbox when there is no display.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 VADIVARI_ROOT="$(cd "$here/../.." && pwd)"
@@ -18,6 +18,9 @@ elif [[ "${1:-}" == "--typing" ]]; then
   shift
 elif [[ "${1:-}" == "--memory-switches" ]]; then
   script="$here/memorySwitches.mjs"
+  shift
+elif [[ "${1:-}" == "--long-reply" ]]; then
+  script="$here/longReply.mjs"
   shift
 fi
 # The stand-in listens where the test build looks for it.

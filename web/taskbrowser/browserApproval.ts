@@ -1,5 +1,5 @@
+import { cutCodePoints } from "../work/codePoints";
 import { redactFinancial } from "./financialRedaction";
-import { cutChars } from "./cutChars";
 import type { PageObservation } from "./observation";
 import { elementUnavailableText, riskReasonTexts } from "./taskBrowserTexts";
 
@@ -77,7 +77,7 @@ export function buildBrowserApproval(observation: PageObservation, action: Brows
     submit,
     value: click ? "" : action.value,
     form,
-    reason: redactFinancial(cutChars(action.reason.replace(/\s+/gu, " ").trim(), 300)),
+    reason: redactFinancial(cutCodePoints(action.reason.replace(/\s+/gu, " ").trim(), 300)),
     risk: riskReasons.length > 0 ? "high" : "normal",
     riskReasons,
   };

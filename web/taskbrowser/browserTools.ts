@@ -1,7 +1,7 @@
 import type { RiskLevel } from "../work";
+import { cutCodePoints } from "../work/codePoints";
 import { buildBrowserApproval, type BrowserAction, type BrowserApproval } from "./browserApproval";
 import { containsFinancial } from "./financialRedaction";
-import { cutChars } from "./cutChars";
 import { observationForModel, readObservation, type PageObservation } from "./observation";
 import {
   actionDoneNote,
@@ -116,7 +116,7 @@ export function createBrowserToolkit(options: { bridge: TaskBrowserBridge; sessi
     const proposed: BrowserAction = {
       action,
       target,
-      value: typeof args.value === "string" ? cutChars(args.value, 4_000) : "",
+      value: typeof args.value === "string" ? cutCodePoints(args.value, 4_000) : "",
       reason: typeof args.reason === "string" ? args.reason : "",
     };
     if (action === "fill" && containsFinancial(proposed.value)) throw new ErroFerramenta(noFinancialFillText);

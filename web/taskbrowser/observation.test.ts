@@ -1,5 +1,4 @@
 import { describe, expect, it } from "vitest";
-import { cutChars } from "./cutChars";
 import { observationForModel, readObservation } from "./observation";
 import { rawElement, rawPage } from "./testing/pageFixture";
 
@@ -118,12 +117,5 @@ describe("observationForModel", () => {
     const view = observationForModel(page);
     expect(view.url).toBe("https://a.example/?c=[número de cartão removido]");
     expect(view.elements[0]?.href).toBe("https://a.example/[IBAN removido]");
-  });
-});
-
-describe("cutChars", () => {
-  it("cuts on code points", () => {
-    expect(cutChars("a😀b", 2)).toBe("a😀");
-    expect(cutChars("abc", 5)).toBe("abc");
   });
 });

@@ -1,4 +1,4 @@
-import { cutChars } from "./cutChars";
+import { cutCodePoints } from "../work/codePoints";
 import { redactFinancial } from "./financialRedaction";
 import {
   hiddenSecretsNote,
@@ -66,7 +66,7 @@ type Fields = Record<string, unknown>;
 const isRecord = (value: unknown): value is Fields =>
   typeof value === "object" && value !== null && !Array.isArray(value);
 
-const text = (value: unknown, max: number) => (typeof value === "string" ? cutChars(value, max) : "");
+const text = (value: unknown, max: number) => (typeof value === "string" ? cutCodePoints(value, max) : "");
 const finite = (value: unknown) => (typeof value === "number" && Number.isFinite(value) ? value : 0);
 const list = (value: unknown): unknown[] => (Array.isArray(value) ? value : []);
 const record = (value: unknown): Fields => (isRecord(value) ? value : {});
@@ -117,7 +117,7 @@ export function readObservation(value: unknown): PageObservation {
     parsed = JSON.parse(value);
   }
   if (!isRecord(parsed)) throw new Error(invalidBrowserAnswerText);
-  if (typeof parsed.error === "string") throw new Error(cutChars(parsed.error, 300));
+  if (typeof parsed.error === "string") throw new Error(cutCodePoints(parsed.error, 300));
   if (typeof parsed.fingerprint !== "string" || parsed.fingerprint === "") throw new Error(pageNotReadyText);
   const scroll = record(parsed.scroll);
   return {
@@ -136,7 +136,7 @@ export function readObservation(value: unknown): PageObservation {
       viewport: finite(scroll.viewport),
       width: finite(scroll.width),
     },
-    fingerprint: cutChars(parsed.fingerprint, 128),
+    fingerprint: cutCodePoints(parsed.fingerprint, 128),
   };
 }
 

@@ -1,6 +1,6 @@
+import { cutCodePoints } from "../work/codePoints";
 import type { TaskBrowserStep } from "./taskBrowserContext";
 import { stepLabels } from "./taskBrowserTexts";
-import { cutChars } from "./cutChars";
 
 export function stepLabel(tool: string): string {
   if (tool === "work_act") return stepLabels.act;
@@ -14,7 +14,7 @@ export function finishStep(steps: TaskBrowserStep[], id: string, failedOutput: s
     if (step.id !== id) return step;
     return failedOutput === null
       ? { ...step, status: "done" }
-      : { ...step, status: "failed", detail: cutChars(failedOutput, 500) };
+      : { ...step, status: "failed", detail: cutCodePoints(failedOutput, 500) };
   });
 }
 

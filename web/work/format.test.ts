@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { cutCodePoints, formatDuration, formatNumber, pageHost, shortUrl } from "./format";
+import { formatDuration, formatNumber, pageHost, shortUrl } from "./format";
 
 describe("formatDuration", () => {
   it.each<[number, boolean, string]>([
@@ -27,18 +27,6 @@ describe("formatNumber", () => {
   it("writes pt-PT decimals", () => {
     expect(formatNumber(1.5)).toBe("1,5");
     expect(formatNumber(2)).toBe("2");
-  });
-});
-
-describe("cutCodePoints", () => {
-  it.each<[string, number, string]>([
-    ["abcdef", 3, "abc"],
-    ["ab", 3, "ab"],
-    ["👍👍👍", 2, "👍👍"],
-    ["a👍b", 2, "a👍"],
-    ["abc", 0, ""],
-  ])("%j to %d", (text, max, cut) => {
-    expect(cutCodePoints(text, max)).toBe(cut);
   });
 });
 

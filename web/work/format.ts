@@ -1,28 +1,12 @@
 // Texts built from task data. Numbers use the pt-PT conventions of the whole interface.
 
+import { codePointLength, cutCodePoints } from "./codePoints";
+
 const NUMBER_FORMAT = new Intl.NumberFormat("pt-PT", { maximumFractionDigits: 2 });
 
 /** A number as pt-PT writes it ("1,5", "12 345"). */
 export function formatNumber(n: number): string {
   return NUMBER_FORMAT.format(n);
-}
-
-/** The first `max` characters of a text, counting code points so that no emoji is split in two. */
-export function cutCodePoints(text: string, max: number): string {
-  let end = 0;
-  let count = 0;
-  for (const ch of text) {
-    if (count === max) return text.slice(0, end);
-    end += ch.length;
-    count++;
-  }
-  return text;
-}
-
-export function codePointLength(text: string): number {
-  let count = 0;
-  for (const _ of text) count++;
-  return count;
 }
 
 /** "12 s", "3 min", "3 min 5 s" (with seconds), "2 h 5 min", "1 h". */

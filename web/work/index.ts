@@ -78,7 +78,8 @@ export {
   terminalFromEvents,
 } from "./taskHelpers";
 export type { PlanStep, TerminalState, TerminalStatus } from "./taskHelpers";
-export { codePointLength, cutCodePoints, formatDuration, formatNumber, pageHost, shortUrl } from "./format";
+export { codePointLength, cutCodePoints } from "./codePoints";
+export { formatDuration, formatNumber, pageHost, shortUrl } from "./format";
 export { newRequestId } from "./newRequestId";
 export { isPageVisible } from "./pageVisibility";
 export { usePageVisible } from "./usePageVisible";

@@ -1,5 +1,5 @@
 import { ChevronDown, Loader2, RotateCw } from "lucide-react";
-import { codePointLength } from "../format";
+import { codePointLength } from "../codePoints";
 import type { StepLine } from "./stepLine";
 import { stepIconElement } from "./stepIcons";
 import { stepTexts } from "./activityTexts";

@@ -1,6 +1,7 @@
 // What an approval card calls the pending action.
 
-import { cutCodePoints, codePointLength, pageHost } from "../format";
+import { codePointLength, cutCodePoints } from "../codePoints";
+import { pageHost } from "../format";
 import type { PendingApproval } from "../records";
 import { toolPhrases } from "./cardTexts";
 

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState, type Dispatch, type RefObject } from "react";
 import type { StepLine } from "../activity/stepLine";
-import { cutCodePoints } from "../format";
+import { cutCodePoints } from "../codePoints";
 import { readLiveState } from "../live/readLiveMessage";
 import { newRequestId } from "../newRequestId";
 import type { AuditEntry, LiveState } from "../records";
