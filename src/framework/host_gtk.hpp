@@ -136,33 +136,6 @@ private:
     friend void handle_scheme_request(WebKitURISchemeRequest* request, void* contexts);
 };
 
-// What a web context's web processes are asked to keep to: each checks its own footprint (its anonymous dirty
-// pages) every `poll_seconds`; from `conservative` of `limit_mib` on it drops caches, from `strict` on it
-// also throws away compiled code and collects. None is ever killed for its size.
-struct WebMemoryLimits {
-    guint limit_mib;
-    double poll_seconds;
-    double conservative;
-    double strict;
-};
-
-// The main window's.
-inline constexpr WebMemoryLimits kAppWebMemory{256, 30.0, 0.33, 0.5};
-
-struct MemoryPressureSettingsDeleter {
-    void operator()(WebKitMemoryPressureSettings* settings) const {
-        webkit_memory_pressure_settings_free(settings);
-    }
-};
-using MemoryPressureSettingsPtr =
-    std::unique_ptr<WebKitMemoryPressureSettings, MemoryPressureSettingsDeleter>;
-
-MemoryPressureSettingsPtr memory_pressure_settings(const WebMemoryLimits& limits);
-
-// The main window's web context over `manager` (its storage folders), its web processes held to
-// kAppWebMemory. WebKit takes the limits only while it makes the context, and has no way to read them back.
-GObjectPtr<WebKitWebContext> make_app_web_context(WebKitWebsiteDataManager* manager);
-
 // Each in its own file.
 void handle_scheme_request(WebKitURISchemeRequest* request, void* contexts);
 void connect_downloads(WebKitWebContext* context, GtkHost& host);

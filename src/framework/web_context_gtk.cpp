@@ -29,33 +29,6 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 
 } // namespace
 
-MemoryPressureSettingsPtr memory_pressure_settings(const WebMemoryLimits& limits) {
-    MemoryPressureSettingsPtr settings(webkit_memory_pressure_settings_new());
-    webkit_memory_pressure_settings_set_memory_limit(settings.get(), limits.limit_mib);
-    webkit_memory_pressure_settings_set_poll_interval(settings.get(), limits.poll_seconds);
-    // WebKit refuses a conservative threshold at or above the strict one in place, and the reverse: the side
-    // that moves away from the other goes second.
-    if (limits.conservative < webkit_memory_pressure_settings_get_strict_threshold(settings.get())) {
-        webkit_memory_pressure_settings_set_conservative_threshold(settings.get(), limits.conservative);
-        webkit_memory_pressure_settings_set_strict_threshold(settings.get(), limits.strict);
-    } else {
-        webkit_memory_pressure_settings_set_strict_threshold(settings.get(), limits.strict);
-        webkit_memory_pressure_settings_set_conservative_threshold(settings.get(), limits.conservative);
-    }
-    webkit_memory_pressure_settings_set_kill_threshold(settings.get(), 0);
-    return settings;
-}
-
-GObjectPtr<WebKitWebContext> make_app_web_context(WebKitWebsiteDataManager* manager) {
-    const auto settings = memory_pressure_settings(kAppWebMemory);
-    auto context = GObjectPtr<WebKitWebContext>::adopt(
-        WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager,
-                                        "memory-pressure-settings", settings.get(), nullptr)));
-    // The cache model stays WebKit's: it holds for every context of the process, the task windows' too, and
-    // the document viewer's gave back nothing measurable here.
-    return context;
-}
-
 WebContexts::WebContexts(GtkHost& host, AssetProtocol protocol)
     : m_host(host), m_protocol(std::move(protocol)) {}
 
@@ -73,7 +46,8 @@ Result<std::unique_ptr<WebContexts>> WebContexts::create(GtkHost& host, const Ap
     const std::string cache = (*data_dir / "webview" / "cache").string();
     auto manager = GObjectPtr<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
         "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
-    contexts->m_app = make_app_web_context(manager.get());
+    contexts->m_app =
+        GObjectPtr<WebKitWebContext>::adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
     WebKitWebContext* app = contexts->m_app.get();
 
     // Lifetime: the contexts object lives as long as the host, which outlives the event loop.
