@@ -10,6 +10,7 @@ import { signIn } from "../lib/session.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
 import { storySteps } from "../lib/steps.mjs";
 import { launchApp, waitFor } from "../lib/webdriver.mjs";
+import { restPointerOn } from "./sidebarRows.mjs";
 
 const fits = "Lista de compras";
 const long = "Roteiro de três dias pelo Gerês com crianças, cães e uma tenda";
@@ -19,29 +20,6 @@ let home;
 let app;
 
 const step = storySteps("sidebar titles", { app: () => app, standin: () => standin });
-
-/** Rests the pointer on the row of `title`, moving onto it as a person's hand does. */
-async function hover(title) {
-  const [x, y] = await app.execute(
-    `const row = [...document.querySelectorAll(".vn-conversation")].find((b) => b.textContent.trim() === arguments[0]);
-     const box = row.getBoundingClientRect();
-     return [Math.round(box.x + box.width / 2), Math.round(box.y + box.height / 2)];`,
-    [title],
-  );
-  await app.command("POST", "/actions", {
-    actions: [
-      {
-        type: "pointer",
-        id: "rato",
-        parameters: { pointerType: "mouse" },
-        actions: [
-          { type: "pointerMove", x: x + 4, y, origin: "viewport" },
-          { type: "pointerMove", x, y, origin: "viewport", duration: 100 },
-        ],
-      },
-    ],
-  });
-}
 
 /** The animations running in the page, and where the hovered title stands against its row. */
 const readTitles = () =>
@@ -79,7 +57,7 @@ describe("conversation titles under the pointer", { timeout: 120_000 }, () => {
       timeoutMs: 20_000,
       message: "both conversations in the sidebar",
     });
-    await hover(fits);
+    await restPointerOn(app, fits);
     // Past the slide's delay of 0.6 s.
     await new Promise((resolve) => setTimeout(resolve, 1500));
     const read = await readTitles();
@@ -90,7 +68,7 @@ describe("conversation titles under the pointer", { timeout: 120_000 }, () => {
   });
 
   step("a hovered title that does not fit slides until its end shows", async () => {
-    await hover(long);
+    await restPointerOn(app, long);
     const read = await waitFor(
       async () => {
         const titles = await readTitles();
