@@ -1,147 +1,210 @@
-// A key press in the composer of the real program (the test build, through WebDriver, against the stand-in): in a
-// conversation of 40 replies of about 4 KB (paragraphs, inline code, formulas, a code block every fourth
-// paragraph) against the same key press in a conversation of one such reply. Per key press: the synchronous work
-// (keydown until its input event has been handled) and keydown to the second animation frame after it. The two
-// conversations take turns in one window; medians and means over every key press, and the ratio long / short.
-// Beside it, the same keys in a plain text area put in the composer box's place (the floor: the engine's own
-// work). Asserts nothing. Under a display and a private bus with a keyring (bench/shell/run.sh --typing):
-//   node bench/shell/typing.mjs [--runs N] [--binary FILE]...
+// A key press in a message box of the real program (the test build, through WebDriver, against the stand-in) beside
+// a long thread against the same beside a short one, in one window. Per key press: the synchronous work (keydown
+// until its input event has been handled) and keydown to the second animation frame after it; medians and means
+// over every key press, and the ratio long / short. Beside each, the same keys in a plain text area put in the box's
+// place (the floor: the engine's own work). Asserts nothing. Under a display and a private bus with a keyring
+// (bench/shell/run.sh --typing):
+//   node bench/shell/typing.mjs [--runs N] [--binary FILE]... [--only WAY,...]
 // With several --binary, each program is measured in turn in the same run (an older build beside the current one).
+// The ways are in `chatWays` and `codeWay` below.
+import { mkdirSync, realpathSync } from "node:fs";
+import { loadavg } from "node:os";
+import { join } from "node:path";
 import { STANDIN_TOKEN } from "../../tests/standin/server.mjs";
 import { addConversation } from "../../tests/standin/lib/store.mjs";
-import { clearField, typeInto } from "../../tests/e2e/shell/chat/chatThread.mjs";
+import { codeScreen, shown } from "../../tests/e2e/shell/code/lib/codeScreen.mjs";
 import { navigateInApp } from "../../tests/e2e/shell/lib/appNavigation.mjs";
 import { programBinary } from "../../tests/e2e/shell/lib/paths.mjs";
 import { createSandbox } from "../../tests/e2e/shell/lib/sandbox.mjs";
 import { reloadPage } from "../../tests/e2e/shell/lib/session.mjs";
 import { startServiceStandin } from "../../tests/e2e/shell/lib/standin.mjs";
 import { launchApp, waitFor } from "../../tests/e2e/shell/lib/webdriver.mjs";
-import { figureRows, mean, typedText, typingProbe } from "../web/typingProbe.mjs";
-import { loadavg } from "node:os";
+import { figureRows, mean, typedText } from "../web/typingProbe.mjs";
+import { codeSession, plainReply, richReply } from "./typingCorpus.mjs";
+import { openFromSidebar, restPointerOn } from "../../tests/e2e/shell/chat/sidebarRows.mjs";
+import { threadShown, typeIntoBoxOrFloor, warmKeys } from "./typingWays.mjs";
 
 const argv = process.argv.slice(2);
 const valuesOf = (name) => argv.flatMap((arg, i) => (arg === name && i + 1 < argv.length ? [argv[i + 1]] : []));
 const runs = Math.max(3, Number(valuesOf("--runs")[0] ?? 5));
 const binaries = valuesOf("--binary").length > 0 ? valuesOf("--binary") : [programBinary];
-/** The first key presses of every visit are left out: the focus and the first render of the draft. */
-const warmKeys = 3;
-
+const only = valuesOf("--only")[0]?.split(",") ?? null;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-/** A reply of about 4 KB: paragraphs with inline code and formulas, a code block after every fourth paragraph. */
-function replyText(n) {
-  const parts = [];
-  for (let p = 0; Buffer.byteLength(parts.join("\n\n")) < 4000; p++) {
-    const k = n * 100 + p;
-    parts.push(
-      `No passo ${k} a função \`calcula_${k}(x)\` devolve $f_{${k}}(x) = x^{${(k % 7) + 2}} + ${k}x$, e a soma ` +
-        `$\\sum_{i=1}^{${k % 50 || 1}} i = ${((k % 50 || 1) * ((k % 50 || 1) + 1)) / 2}$ confirma o valor. ` +
-        `Repara que \`lista[${k}]\` guarda o resultado intermédio, e que a derivada $f'(x) = ${(k % 7) + 2}x^{${(k % 7) + 1}}` +
-        ` + ${k}$ mostra a taxa de variação em cada ponto do intervalo que estamos a estudar.`,
-    );
-    if (p % 4 === 3) {
-      parts.push(
-        [
-          "```python",
-          `def calcula_${k}(x: float) -> float:`,
-          `    """Passo ${k} do exemplo."""`,
-          `    total = x ** ${(k % 7) + 2} + ${k} * x`,
-          `    return round(total, ${k % 5})`,
-          "```",
-        ].join("\n"),
-      );
-    }
-  }
-  return parts.join("\n\n");
+const composerBox = ".vn-composer-input";
+const sidebar = { open: "sidebar", focus: "script", keys: "actions" };
+/** The ways a conversation is opened and typed into; the first is the first bench's, kept as it was. */
+const chatWays = [
+  {
+    id: "router",
+    title: "opened by the app's router, 3 s to settle, the box clicked, element keys",
+    shape: "plain",
+    open: "router",
+    focus: "click",
+    keys: "element",
+    paced: true,
+    settleMs: 3000,
+  },
+  {
+    id: "sidebar",
+    title:
+      "opened from the sidebar (the pointer left on its row, whose title is too long and slides), 3 s to settle, " +
+      "key actions each after the last one's frames",
+    shape: "rich",
+    ...sidebar,
+    paced: true,
+    settleMs: 3000,
+  },
+  {
+    id: "unpaced",
+    title: "as sidebar, the keys sent without waiting for the frames",
+    shape: "rich",
+    ...sidebar,
+    paced: false,
+    settleMs: 3000,
+  },
+  {
+    id: "fits",
+    title: "as sidebar, under the pointer a title that fits",
+    shape: "richFits",
+    ...sidebar,
+    paced: true,
+    settleMs: 3000,
+  },
+  {
+    id: "soon",
+    title: "as sidebar, typed as soon as the thread shows",
+    shape: "rich",
+    ...sidebar,
+    paced: true,
+    settleMs: 0,
+  },
+].filter((way) => only === null || only.includes(way.id));
+const codeWay = {
+  id: "code",
+  title: "the code screen's box, the session opened from the rail, 2 s to settle, the box clicked, key actions",
+  focus: "click",
+  keys: "actions",
+  paced: true,
+  settleMs: 2000,
+};
+const codeSteps = [40, 1];
+const measureCode = only === null || only.includes(codeWay.id);
+
+/** Seeds the two conversations of each shape that the ways use, and the one visited in between. */
+function seedConversations(store) {
+  const seed = (title, replies, reply) => {
+    const exchanges = Array.from({ length: replies }, (_, n) => [`Pergunta ${n + 1}: e a seguir?`, reply(n)]);
+    return { title, replies, messages: replies * 2, id: addConversation(store, { title, exchanges }).id };
+  };
+  return {
+    plain: [seed("Quarenta respostas", 40, plainReply), seed("Uma resposta", 1, plainReply)],
+    // Titles wider than the sidebar's row, and titles that fit it.
+    rich: [seed("Quarenta respostas com código", 40, richReply), seed("Uma resposta com código", 1, richReply)],
+    richFits: [seed("Quarenta", 40, richReply), seed("Uma", 1, richReply)],
+    between: seed("Pausa", 1, () => "Até já."),
+  };
 }
 
-/** A conversation of `replies` exchanges in the stand-in's store; answers its id. */
-function seedConversation(store, title, replies) {
-  const exchanges = Array.from({ length: replies }, (_, n) => [`Pergunta ${n + 1}: e a seguir?`, replyText(n)]);
-  return addConversation(store, { title, exchanges, at: store.now() }).id;
+/** Opens `conversation` as `way` does and waits until its thread is shown. */
+async function openConversation(app, way, conversation) {
+  if (way.open === "router") await navigateInApp(app, `/chat/${conversation.id}`);
+  else await openFromSidebar(app, conversation.title);
+  await threadShown(app, conversation.messages);
+}
+
+/** One visit: opens `conversation` (after another one, so that it is opened anew) and types into `target`. */
+async function chatVisit(app, way, conversation, target, between) {
+  const open = await app.execute("return document.querySelectorAll('.vn-thread .vn-msg').length;");
+  if (open === conversation.messages) await openConversation(app, way, between);
+  await openConversation(app, way, conversation);
+  if (way.open === "sidebar") await restPointerOn(app, conversation.title);
+  await sleep(way.settleMs);
+  return typeIntoBoxOrFloor(app, target, composerBox, "vn-composer-input", way);
 }
 
 /**
- * A plain text area with the composer's class in the composer box's place, the box itself hidden: the same key
- * press with none of the app's work, what the engine itself spends (the floor).
+ * Approves `project` through the scripted folder dialog, then stores a code session of each length for it as the
+ * screen saves them, and loads the page again so that the rail lists them.
  */
-const plainBox = `
-  const box = document.querySelector(".vn-composer-input");
-  const plain = document.createElement("textarea");
-  plain.className = "vn-composer-input vn-bench-plain";
-  plain.rows = 1;
-  plain.style.height = box.style.height;
-  box.style.display = "none";
-  box.after(plain);`;
-const removePlainBox = `
-  document.querySelector(".vn-bench-plain").remove();
-  document.querySelector(".vn-composer-input").style.display = "";`;
-
-/** Types the sentence key by key into `selector`; answers the figures of each key press, then empties the box. */
-async function typeKeys(app, selector) {
-  const box = await app.find(selector);
-  await app.click(box);
-  await app.execute(typingProbe);
-  for (const key of typedText) {
-    await typeInto(app, box, key);
-    await app.executeAsync(
-      `const done = arguments[0];
-       const check = () => {
-         const last = window.__typing.records.at(-1);
-         if (last && last.frameMs !== null && last.syncMs !== null) done(); else requestAnimationFrame(check);
-       };
-       check();`,
-    );
-  }
-  const records = await app.execute("return window.__typing.records;");
-  await clearField(app, box);
-  if (records.length !== typedText.length) {
-    throw new Error(`${records.length} key presses recorded for ${typedText.length} keys typed`);
-  }
-  return records.slice(warmKeys);
+async function seedCodeSessions(app, project) {
+  const { openCodePage } = codeScreen(() => app);
+  await openCodePage();
+  await app.click(await app.waitForElement(`${shown} .vn-project-open`));
+  await app.waitForElement(`${shown} .vn-code-input`, { timeoutMs: 20_000 });
+  const sessions = codeSteps.map((steps) => ({ id: `banco-${steps}`, title: `Sessão de ${steps} passos`, steps }));
+  await app.execute(
+    `const [email, project, sessions] = arguments;
+     localStorage.setItem("zazuvedo.workspace." + email, JSON.stringify(
+       sessions.map((s) => ({ id: s.id, cwd: project, title: s.title, at: Date.now() }))));
+     for (const s of sessions) localStorage.setItem("zazuvedo.sessao." + email + "/" + s.id, JSON.stringify(s.record));`,
+    ["ana@exemplo.pt", project, sessions.map((session) => ({ ...session, record: codeSession(session.steps) }))],
+  );
+  await reloadPage(app);
+  await app.waitForElement(composerBox, { timeoutMs: 30_000 });
+  await openCodePage();
+  return sessions;
 }
 
-/** Opens the conversation, lets it settle, and types into the composer and into the plain box in its place. */
-async function typeIn(app, conversation) {
-  await navigateInApp(app, `/chat/${conversation.id}`);
+/** One visit to the code session `session`: shown from the rail, then `target` typed into. */
+async function codeVisit(app, session, target) {
+  await app.execute(
+    `[...document.querySelectorAll(".vn-nav-item")].find((b) => b.textContent.trim() === arguments[0]).click();`,
+    [session.title],
+  );
   await waitFor(
     () =>
-      app.execute("return document.querySelectorAll('.vn-thread .vn-msg').length === arguments[0];", [
-        conversation.messages,
+      app.execute("return document.querySelectorAll(arguments[0] + ' .vn-code-user').length === arguments[1];", [
+        shown,
+        session.steps,
       ]),
-    { timeoutMs: 30_000, message: `the ${conversation.messages} messages of ${conversation.title}` },
+    { timeoutMs: 20_000, message: `the transcript of ${session.title}` },
   );
-  // Formulas and code near the view are typeset and highlighted in idle time after the thread is shown.
-  await sleep(3000);
-  const composer = await typeKeys(app, ".vn-composer-input");
-  await app.execute(plainBox);
-  try {
-    return { composer, plain: await typeKeys(app, ".vn-bench-plain") };
-  } finally {
-    await app.execute(removePlainBox);
+  await sleep(codeWay.settleMs);
+  return typeIntoBoxOrFloor(app, target, `${shown} .vn-code-input`, "vn-code-input", codeWay);
+}
+
+/** Per target ("box" or "floor"), per thread (long, short), every key press's two figures. */
+const emptyFigures = () =>
+  Object.fromEntries(["box", "floor"].map((target) => [target, [0, 1].map(() => ({ syncMs: [], frameMs: [] }))]));
+function record(figures, target, n, records) {
+  for (const entry of records) {
+    figures[target][n].syncMs.push(entry.syncMs);
+    figures[target][n].frameMs.push(entry.frameMs);
   }
 }
 
 async function measureProgram(binary, conversations) {
   const home = createSandbox("vv-bench-typing-");
-  const app = await launchApp({ sandbox: home, binary });
-  const figures = { composer: conversations.map(() => ({ syncMs: [], frameMs: [] })) };
-  figures.plain = conversations.map(() => ({ syncMs: [], frameMs: [] }));
+  const project = join(realpathSync(home.root), "projeto");
+  mkdirSync(project, { recursive: true });
+  const app = await launchApp({ sandbox: home, binary, env: { VADIVARI_TEST_DIALOG: JSON.stringify([project]) } });
+  const figures = Object.fromEntries(
+    [...chatWays, ...(measureCode ? [codeWay] : [])].map((way) => [way.id, emptyFigures()]),
+  );
   try {
     await app.setWindowRect({ width: 1100, height: 760 });
     await app.invoke("token_set", { token: STANDIN_TOKEN });
     await reloadPage(app);
-    await app.waitForElement(".vn-composer-input", { timeoutMs: 30_000 });
+    await app.waitForElement(composerBox, { timeoutMs: 30_000 });
     for (let run = 0; run < runs; run++) {
-      // The order turns, so that neither conversation always comes second.
-      const order = run % 2 === 0 ? conversations.keys() : [...conversations.keys()].reverse();
-      for (const n of order) {
-        const typed = await typeIn(app, conversations[n]);
-        for (const way of ["composer", "plain"]) {
-          for (const record of typed[way]) {
-            figures[way][n].syncMs.push(record.syncMs);
-            figures[way][n].frameMs.push(record.frameMs);
+      // The order turns, so that neither thread always comes second.
+      const order = run % 2 === 0 ? [0, 1] : [1, 0];
+      for (const way of chatWays) {
+        for (const target of ["box", "floor"]) {
+          for (const n of order) {
+            const conversation = conversations[way.shape][n];
+            record(figures[way.id], target, n, await chatVisit(app, way, conversation, target, conversations.between));
           }
+        }
+      }
+    }
+    if (measureCode) {
+      const sessions = await seedCodeSessions(app, project);
+      for (let run = 0; run < runs; run++) {
+        const order = run % 2 === 0 ? [0, 1] : [1, 0];
+        for (const target of ["box", "floor"]) {
+          for (const n of order) record(figures.code, target, n, await codeVisit(app, sessions[n], target));
         }
       }
     }
@@ -159,14 +222,7 @@ const load = () =>
     .join(" ");
 const startLoad = load();
 const standin = await startServiceStandin();
-const conversations = [
-  { title: "Quarenta respostas", replies: 40 },
-  { title: "Uma resposta", replies: 1 },
-].map((entry) => ({
-  ...entry,
-  messages: entry.replies * 2,
-  id: seedConversation(standin.store, entry.title, entry.replies),
-}));
+const conversations = seedConversations(standin.store);
 const results = [];
 try {
   for (const binary of binaries) results.push({ binary, figures: await measureProgram(binary, conversations) });
@@ -176,37 +232,55 @@ try {
 
 const keys = typedText.length - warmKeys;
 console.log(
-  `A key press in the composer at 1100 × 760: ${conversations[0].replies} replies of about ` +
-    `${(Buffer.byteLength(replyText(0)) / 1024).toFixed(1)} KB against one. Over ${keys} key presses × ${runs} ` +
-    `visits per conversation, the two in turn. Load average ${startLoad} at the start, ${load()} at the end (the ` +
-    "machine is shared: compare the ratios of one run).",
+  `A key press in a message box at 1100 × 760, beside 40 replies of about ` +
+    `${(Buffer.byteLength(richReply(0)) / 1024).toFixed(1)} KB against one, and in the code screen beside ` +
+    `${codeSteps[0]} steps against ${codeSteps[1]}. Over ${keys} key presses × ${runs} visits per thread, the two in ` +
+    `turn. Load average ${startLoad} at the start, ${load()} at the end (the machine is shared: compare the ratios of one run).`,
 );
+const columns = (a, b, c, d) => `  ${a.padEnd(44)} ${b.padStart(11)} ${c.padStart(9)} ${d.padStart(7)}`;
+const ways = [...chatWays, ...(measureCode ? [codeWay] : [])];
+const threads = (way) => (way.id === "code" ? ["40 steps", "1 step"] : ["40 replies", "1 reply"]);
 for (const { binary, figures } of results) {
-  for (const [way, title] of [
-    ["composer", "the composer"],
-    ["plain", "a plain text area in its place (the floor)"],
-  ]) {
-    console.log(`\n${binary}: ${title}`);
-    console.log(`  ${"".padEnd(44)} ${"40 replies".padStart(11)} ${"1 reply".padStart(9)} ${"ratio".padStart(7)}`);
-    for (const [label, key, statistic] of figureRows) {
-      const long = statistic(figures[way][0][key]);
-      const short = statistic(figures[way][1][key]);
-      console.log(
-        `  ${label.padEnd(44)} ${long.toFixed(1).padStart(11)} ${short.toFixed(1).padStart(9)} ${`${(long / short).toFixed(2)}×`.padStart(7)}`,
-      );
+  console.log(`\n== ${binary}`);
+  for (const way of ways) {
+    const [long, short] = threads(way);
+    console.log(`\n${way.id}: ${way.title}`);
+    for (const [target, title] of [
+      ["box", "the box"],
+      ["floor", "a plain text area in its place (the floor)"],
+    ]) {
+      console.log(columns(title, long, short, "ratio"));
+      for (const [label, key, statistic] of figureRows) {
+        const a = statistic(figures[way.id][target][0][key]);
+        const b = statistic(figures[way.id][target][1][key]);
+        console.log(columns(label, a.toFixed(1), b.toFixed(1), `${(a / b).toFixed(2)}×`));
+      }
+    }
+    // What the box adds to the engine's own work beside each thread: the part the app can answer for.
+    console.log(columns("the box's own share (its mean - the floor's)", long, short, ""));
+    for (const [label, key] of [
+      ["keydown to input handled (ms)", "syncMs"],
+      ["keydown to the second frame (ms)", "frameMs"],
+    ]) {
+      const share = (n) => mean(figures[way.id].box[n][key]) - mean(figures[way.id].floor[n][key]);
+      console.log(columns(label, share(0).toFixed(1), share(1).toFixed(1), ""));
     }
   }
-  // What the composer adds to the engine's own work in each conversation: the part the app can answer for.
-  console.log(`\n${binary}: the composer's own share (composer mean - floor mean)`);
-  for (const [label, key] of [
-    ["keydown to input handled (ms)", "syncMs"],
-    ["keydown to the second frame (ms)", "frameMs"],
+}
+
+// Side by side: the means of every program, long / short and their ratio.
+console.log("\nMeans (ms), long thread / short thread (ratio), per program in the order given:");
+for (const way of ways) {
+  for (const [target, key, label] of [
+    ["box", "frameMs", "box, keydown to the second frame"],
+    ["box", "syncMs", "box, keydown to input handled"],
+    ["floor", "frameMs", "floor, keydown to the second frame"],
+    ["floor", "syncMs", "floor, keydown to input handled"],
   ]) {
-    const share = (n) => mean(figures.composer[n][key]) - mean(figures.plain[n][key]);
-    // Within the clock's step of the floor, a ratio says nothing.
-    const ratio = share(1) >= 0.5 ? `${(share(0) / share(1)).toFixed(2)}×` : "—";
-    console.log(
-      `  ${label.padEnd(44)} ${share(0).toFixed(1).padStart(11)} ${share(1).toFixed(1).padStart(9)} ${ratio.padStart(7)}`,
-    );
+    const cells = results.map(({ figures }) => {
+      const [a, b] = [0, 1].map((n) => mean(figures[way.id][target][n][key]));
+      return `${a.toFixed(1)} / ${b.toFixed(1)} (${(a / b).toFixed(2)}×)`.padStart(22);
+    });
+    console.log(`  ${way.id.padEnd(8)} ${label.padEnd(36)} ${cells.join(" ")}`);
   }
 }

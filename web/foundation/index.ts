@@ -104,6 +104,7 @@ export type { Menu, MenuOptions } from "./ui/useMenu";
 export { MenuItem } from "./ui/MenuItem";
 export type { MenuItemProps } from "./ui/MenuItem";
 export { useLatest } from "./ui/useLatest";
+export { useBoxSizer } from "./ui/useBoxSizer";
 export { focusableSelector, focusableElements } from "./ui/focusableElements";
 export { useFocusTrap } from "./ui/useFocusTrap";
 export type { FocusTrapOptions } from "./ui/useFocusTrap";

@@ -59,11 +59,11 @@ export const HighlightedCode = memo(function HighlightedCode({ code, lang }: Hig
   if (language === null) return codeElement(word, code, null);
   const library = highlightLibrary.current();
   if (library !== null) {
+    // Far from the view it stays plain, even when highlighted before; the view nearing renders it again.
+    if (!near) return codeElement(word, code, null);
     const cached = cachedMarkup(code, language);
     if (cached !== undefined) return codeElement(word, code, cached);
-    if (near && turns === null) return codeElement(word, code, highlight(library, code, language));
-    // Far from the view it stays plain; the view nearing renders it again.
-    if (!near) return codeElement(word, code, null);
+    if (turns === null) return codeElement(word, code, highlight(library, code, language));
   }
   return <WaitingCode code={code} language={language} word={word} />;
 });
@@ -71,10 +71,10 @@ export const HighlightedCode = memo(function HighlightedCode({ code, lang }: Hig
 function WaitingCode({ code, language, word }: { code: string; language: string; word: string | undefined }) {
   const library = useLazyLibrary(highlightLibrary, true);
   const near = useContext(TypesetContext);
+  const ready = library !== null && near;
   // Highlighting waits for the block's turn; what was highlighted once is shown at once.
-  const turn = useTypesetTurn(near && library !== null && cachedMarkup(code, language) === undefined);
+  const turn = useTypesetTurn(ready && cachedMarkup(code, language) === undefined);
   let markup: string | null = null;
-  if (library !== null)
-    markup = near && turn ? highlight(library, code, language) : (cachedMarkup(code, language) ?? null);
+  if (ready) markup = turn ? highlight(library, code, language) : (cachedMarkup(code, language) ?? null);
   return codeElement(word, code, markup);
 }

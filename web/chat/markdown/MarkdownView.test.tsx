@@ -292,38 +292,45 @@ describe("typesetting by turns", () => {
   it.each([
     ["without turns, at once", false],
     ["with turns, each at its own", true],
-  ])("a text far from the view stays raw, typesets once it nears it %s, and stays typeset", async (_name, byTurns) => {
-    await Promise.all([katexLibrary.load(), highlightLibrary.load()]);
-    const { turns, grantOne } = manualTurns();
-    // Each case its own formula and code: what was typeset once is cached for every later view.
-    const word = byTurns ? "longe" : "perto";
-    const text = `Seja $q_{${word}}$ e\n\n\`\`\`python\nprint('${word}')\n\`\`\``;
-    const shown = (near: boolean) => (
-      <TypesetContext value={near}>
-        <TypesetTurnsContext value={near && byTurns ? turns : null}>
-          <div data-testid="md">
-            <MarkdownView text={text} />
-          </div>
-        </TypesetTurnsContext>
-      </TypesetContext>
-    );
-    const view = render(shown(false));
-    const root = view.getByTestId("md");
-    const done = () => root.querySelectorAll(".katex").length + root.querySelectorAll(".hljs-string").length;
-    expect(root.querySelector(".vn-math-cru")?.textContent).toBe(`q_{${word}}`);
-    expect(root.querySelector(".vn-codeblock-pre code")?.textContent).toBe(`print('${word}')`);
-    expect(done()).toBe(0);
-    view.rerender(shown(true));
-    if (byTurns) {
+  ])(
+    "a text far from the view stays raw, typesets once it nears it %s, and is raw again far from it",
+    async (_name, byTurns) => {
+      await Promise.all([katexLibrary.load(), highlightLibrary.load()]);
+      const { turns, grantOne } = manualTurns();
+      // Each case its own formula and code: what was typeset once is cached for every later view.
+      const word = byTurns ? "longe" : "perto";
+      const text = `Seja $q_{${word}}$ e\n\n\`\`\`python\nprint('${word}')\n\`\`\``;
+      const shown = (near: boolean) => (
+        <TypesetContext value={near}>
+          <TypesetTurnsContext value={near && byTurns ? turns : null}>
+            <div data-testid="md">
+              <MarkdownView text={text} />
+            </div>
+          </TypesetTurnsContext>
+        </TypesetContext>
+      );
+      const view = render(shown(false));
+      const root = view.getByTestId("md");
+      const done = () => root.querySelectorAll(".katex").length + root.querySelectorAll(".hljs-string").length;
+      expect(root.querySelector(".vn-math-cru")?.textContent).toBe(`q_{${word}}`);
+      expect(root.querySelector(".vn-codeblock-pre code")?.textContent).toBe(`print('${word}')`);
       expect(done()).toBe(0);
-      await waitFor(() => grantOne());
-      grantOne();
-    }
-    expect(done()).toBe(2);
-    view.rerender(shown(false));
-    expect(done()).toBe(2);
-    expect(root.querySelector(".vn-codeblock-pre code")?.textContent).toBe(`print('${word}')`);
-  });
+      view.rerender(shown(true));
+      if (byTurns) {
+        expect(done()).toBe(0);
+        await waitFor(() => grantOne());
+        grantOne();
+      }
+      expect(done()).toBe(2);
+      // Typeset before, as in a thread opened again: far from the view it is not shown typeset from the caches.
+      view.rerender(shown(false));
+      expect(done()).toBe(0);
+      expect(root.querySelector(".vn-math-cru")?.textContent).toBe(`q_{${word}}`);
+      expect(root.querySelector(".vn-codeblock-pre code")?.textContent).toBe(`print('${word}')`);
+      view.rerender(shown(true));
+      expect(done()).toBe(2);
+    },
+  );
 
   it("a piece unmounted before its turn withdraws it", async () => {
     const { turns, waiting, withdrawn } = manualTurns();

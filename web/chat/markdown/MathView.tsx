@@ -34,11 +34,11 @@ export const MathView = memo(function MathView({ tex, bloco = false, aEscrever =
   const turns = useContext(TypesetTurnsContext);
   const katex = katexLibrary.current();
   if (katex !== null) {
-    if (aEscrever) return mathElement(tex, bloco, null);
+    // Far from the view it stays raw, even when typeset before: a typeset formula is some ten positioned elements,
+    // and every paint beside the thread walks them all. The view nearing renders it again.
+    if (aEscrever || !near) return mathElement(tex, bloco, null);
     const cached = typesetMathCached(tex, bloco);
     if (cached !== undefined) return mathElement(tex, bloco, cached);
-    // Far from the view it stays raw; the view nearing renders it again.
-    if (!near) return mathElement(tex, bloco, null);
     if (turns === null) return mathElement(tex, bloco, typesetMath(katex, tex, bloco));
   }
   return <WaitingMath tex={tex} bloco={bloco} aEscrever={aEscrever} />;
@@ -47,11 +47,11 @@ export const MathView = memo(function MathView({ tex, bloco = false, aEscrever =
 function WaitingMath({ tex, bloco, aEscrever }: Required<MathViewProps>) {
   const katex = useLazyLibrary(katexLibrary, true);
   const near = useContext(TypesetContext);
-  const ready = katex !== null && !aEscrever;
+  const ready = katex !== null && !aEscrever && near;
   const cached = ready ? typesetMathCached(tex, bloco) : undefined;
   // Typesetting waits for the formula's turn; what was typeset once is shown at once.
-  const turn = useTypesetTurn(near && ready && cached === undefined);
+  const turn = useTypesetTurn(ready && cached === undefined);
   let html: string | null = null;
-  if (ready) html = cached !== undefined ? cached : near && turn ? typesetMath(katex, tex, bloco) : null;
+  if (ready) html = cached !== undefined ? cached : turn ? typesetMath(katex, tex, bloco) : null;
   return mathElement(tex, bloco, html);
 }

@@ -1,4 +1,5 @@
 import { Ellipsis } from "lucide-react";
+import { useRef, useState } from "react";
 import { conversationTitle, type Conversation } from "../records";
 import { InlineRename } from "../screen/InlineRename";
 
@@ -29,6 +30,13 @@ export function ConversationRow({
   onRenameEnd,
 }: ConversationRowProps) {
   const shown = conversationTitle(conversation.title);
+  const wrap = useRef<HTMLSpanElement>(null);
+  // Read when the row is hovered or focused, which is when a title that does not fit slides.
+  const [slides, setSlides] = useState(false);
+  const measure = () => {
+    const element = wrap.current;
+    setSlides(element !== null && element.scrollWidth > element.clientWidth);
+  };
   if (renaming) {
     return (
       <div className="vn-conversation-row group">
@@ -47,14 +55,14 @@ export function ConversationRow({
     );
   }
   return (
-    <div className="vn-conversation-row group">
+    <div className="vn-conversation-row group" onPointerEnter={measure} onFocus={measure}>
       <button
         type="button"
         className={active ? "vn-conversation vn-conversation-active" : "vn-conversation"}
         aria-current={active ? "page" : undefined}
         onClick={() => onOpen(conversation.id)}
       >
-        <span className="vn-conversation-title-wrap">
+        <span ref={wrap} className="vn-conversation-title-wrap" data-slides={slides ? "" : undefined}>
           <span className="vn-conversation-title">{shown}</span>
         </span>
       </button>

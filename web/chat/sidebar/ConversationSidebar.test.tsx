@@ -90,6 +90,29 @@ describe("ConversationSidebar rows", () => {
     expect(screen.queryByRole("textbox", { name: "Novo título da conversa" })).toBeNull();
   });
 
+  it("lets only a title that does not fit slide, once its row is hovered or focused", () => {
+    // jsdom lays nothing out: a title is 8px a character in a 120px wide row.
+    vi.spyOn(HTMLElement.prototype, "scrollWidth", "get").mockImplementation(function (this: HTMLElement) {
+      return this.textContent.length * 8;
+    });
+    vi.spyOn(HTMLElement.prototype, "clientWidth", "get").mockReturnValue(120);
+    const long = "Roteiro de três dias pelo Gerês com crianças";
+    const other = "Orçamento da viagem de carro ao Algarve";
+    renderSidebar({
+      conversations: [conversation("c1"), conversation("c2", { title: long }), conversation("c3", { title: other })],
+    });
+    const slides = (title: string) =>
+      (screen.getByText(title).closest(".vn-conversation-title-wrap") as HTMLElement).hasAttribute("data-slides");
+    const rowOf = (title: string) => screen.getByText(title).closest(".vn-conversation-row") as HTMLElement;
+    expect(slides(long)).toBe(false);
+
+    fireEvent.pointerEnter(rowOf(long));
+    fireEvent.pointerEnter(rowOf("Conversa c1"));
+    fireEvent.focus(screen.getByRole("button", { name: other }));
+    expect([long, "Conversa c1", other].map(slides)).toEqual([true, false, true]);
+    vi.restoreAllMocks();
+  });
+
   it("Escape cancels a rename without sending it", () => {
     const { props } = renderSidebar();
     fireEvent.click(within(openMenuOf("Conversa c1")).getByRole("menuitem", { name: /Renomear/ }));

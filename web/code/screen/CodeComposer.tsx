@@ -1,6 +1,6 @@
 import { ArrowUp, Folder, ShieldCheck, Square } from "lucide-react";
-import { useLayoutEffect, type KeyboardEvent, type RefObject } from "react";
-import { DropdownSelect } from "../../foundation";
+import type { KeyboardEvent, RefObject } from "react";
+import { DropdownSelect, useBoxSizer } from "../../foundation";
 import { brandLabels, brandOrder, effortLabels, effortOrder, isCodeBrand, isCodeEffort } from "../codeLabels";
 import type { CodeBrand, CodeEffort } from "../codePreferences";
 import { subAgentChoices } from "./codeScreenTexts";
@@ -8,7 +8,6 @@ import type { SubAgentChoice } from "./useCodeSettings";
 
 const brandOptions = brandOrder.map((value) => ({ value, label: brandLabels[value] }));
 const effortOptions = effortOrder.map((value) => ({ value, label: effortLabels[value] }));
-const maxInputPx = 200;
 
 export type CodeComposerProps = {
   inputRef: RefObject<HTMLTextAreaElement | null>;
@@ -34,12 +33,7 @@ export function CodeComposer(props: CodeComposerProps) {
   const { inputRef, draft } = props;
   const hasFolder = props.folderName !== null;
 
-  useLayoutEffect(() => {
-    const input = inputRef.current;
-    if (!input) return;
-    input.style.height = "auto";
-    input.style.height = `${Math.min(maxInputPx, input.scrollHeight)}px`;
-  }, [draft, inputRef]);
+  useBoxSizer(inputRef, draft);
 
   const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
     if (event.key !== "Enter" || event.shiftKey || event.nativeEvent.isComposing) return;

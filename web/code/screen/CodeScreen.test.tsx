@@ -7,8 +7,21 @@ import { claimProjectRun, isProjectRunActive, releaseProjectRun } from "../proje
 import { fakeProject, projectRoot, type FakeProject } from "../testing/fakeProject";
 import { call, scriptedModel, type ScriptedTurn } from "../testing/scriptedModel";
 import type { CodeMirror, MirrorUpdate, RemoteCommand } from "./codeMirror";
+import type { CodeItemViewProps } from "./CodeItemView";
 import { CodeScreen } from "./CodeScreen";
 import type { CodeScreenProps } from "./codeScreenTypes";
+
+// The transcript's entries as rendered, counted.
+const itemRenders = vi.hoisted(() => ({ count: 0 }));
+vi.mock("./CodeItemView", async (importOriginal) => {
+  const actual = await importOriginal<typeof import("./CodeItemView")>();
+  return {
+    CodeItemView: (props: CodeItemViewProps) => {
+      itemRenders.count += 1;
+      return actual.CodeItemView(props);
+    },
+  };
+});
 
 const session = { id: "s1", cwd: projectRoot, title: "proj" };
 const key = `${codeSessionPrefix}ana@x.pt/s1`;
@@ -326,5 +339,32 @@ describe("CodeScreen saved sessions", () => {
     const card = screen.getByRole("region", { name: "Agente: ler docs" });
     expect(within(card).getByText("Parado")).toBeTruthy();
     expect(within(card).queryByRole("button", { name: "Parar agente ler docs" })).toBeNull();
+  });
+});
+
+describe("CodeScreen typing", () => {
+  it("does not render the transcript again for a key press in its box", () => {
+    setUp();
+    const change = {
+      kind: "mudanca",
+      id: "m1",
+      caminho: "a.txt",
+      antes: "um\n",
+      depois: "dois\n",
+      revertida: false,
+      turno: 0,
+    };
+    const items = [
+      { kind: "user", text: "muda a.txt" },
+      change,
+      { kind: "assistant", text: "Feito: `a.txt` diz **dois**." },
+    ];
+    localStorage.setItem(key, JSON.stringify({ items, messages: [], at: 1 }));
+    renderScreen([]);
+    expect(within(transcript()).getByText("muda a.txt")).toBeTruthy();
+    const rendered = itemRenders.count;
+    for (const text of ["C", "Co", "Cor", "Corrige"]) fireEvent.change(composer(), { target: { value: text } });
+    expect((composer() as HTMLTextAreaElement).value).toBe("Corrige");
+    expect(itemRenders.count).toBe(rendered);
   });
 });

@@ -10,18 +10,16 @@ import {
   TestTubeDiagonal,
 } from "lucide-react";
 import { useLayoutEffect, useRef, useState } from "react";
-import { AppRail, BrandSymbolIcon, type Shell } from "../../foundation";
+import { AppRail, BrandSymbolIcon, useLatest, type Shell } from "../../foundation";
 import { folderName } from "../recentProjects";
 import { CodeComposer } from "./CodeComposer";
-import { CodeItemView } from "./CodeItemView";
 import { CodeRail } from "./CodeRail";
 import { CodeReviewPane } from "./CodeReviewPane";
 import { homeDescription, homeTitle, setupLink, starters } from "./codeScreenTexts";
 import type { CodeScreenProps } from "./codeScreenTypes";
 import { CodeTaskBrowserMount } from "./CodeTaskBrowserMount";
+import { CodeThreadEntries } from "./CodeThreadEntries";
 import { CodeTopBar } from "./CodeTopBar";
-import { groupToolSteps } from "./groupToolSteps";
-import { ToolSteps } from "./ToolSteps";
 import { useCodeScreen } from "./useCodeScreen";
 
 const starterIcons = { conhecer: Compass, problema: Bug, rever: TestTubeDiagonal } as const;
@@ -38,6 +36,12 @@ export function CodeScreen(props: CodeScreenProps) {
   const inputRef = useRef<HTMLTextAreaElement>(null);
   const firstName = props.user.name?.trim().split(/\s+/)[0] ?? "";
   const { stuckRef } = screen;
+  // Handlers of the transcript that keep their identity, so that a key press in the box does not render it again.
+  const latest = useLatest(screen);
+  const [threadHandlers] = useState(() => ({
+    onUndo: (id: string) => void latest.current.undo(id),
+    onStopAgent: (id: string) => latest.current.stopAgent(id),
+  }));
 
   // Every change of the output or of the approval follows the end while the view sticks to it.
   useLayoutEffect(() => {
@@ -70,7 +74,6 @@ export function CodeScreen(props: CodeScreenProps) {
   };
 
   const empty = items.length === 0;
-  const entries = groupToolSteps(items);
 
   return (
     <div className="vn-app-frame">
@@ -150,19 +153,7 @@ export function CodeScreen(props: CodeScreenProps) {
               </div>
             ) : (
               <div className="vn-code-thread">
-                {entries.map((entry) =>
-                  entry.type === "steps" ? (
-                    <ToolSteps key={entry.index} steps={entry.steps} />
-                  ) : (
-                    <CodeItemView
-                      key={entry.index}
-                      item={entry.item}
-                      running={running}
-                      onUndo={(id) => void screen.undo(id)}
-                      onStopAgent={screen.stopAgent}
-                    />
-                  ),
-                )}
+                <CodeThreadEntries items={items} running={running} {...threadHandlers} />
                 {pending ? (
                   <button type="button" className="vn-code-pending-notice" onClick={() => screen.setReviewOpen(true)}>
                     <ShieldCheck size={17} aria-hidden="true" />

@@ -5,3 +5,5 @@ export { scriptedStream, sseResponse } from "./sseResponse";
 export type { ScriptedStream, StreamScript } from "./sseResponse";
 export { recordingFetch } from "./recordingFetch";
 export type { RecordedRequest, RecordingFetch } from "./recordingFetch";
+export { fakeBoxLayout } from "./fakeBoxLayout";
+export type { FakeBoxLayout } from "./fakeBoxLayout";

@@ -1,6 +1,3 @@
-/** The tallest the composer's text box grows; beyond it the box scrolls. */
-export const maxInputHeight = 200;
-
 /** What decides where the box's text wraps and how tall a line is, copied onto the measuring copy. */
 const copiedProperties = [
   "font-family",
@@ -35,9 +32,9 @@ const copiedProperties = [
 
 export type BoxSizer = {
   /**
-   * Sets the box's height to fit `text` (at most 200px) in the next frame, before it is laid out: several key
-   * presses within one frame are measured once, and the input event does not wait for a layout. The box itself is
-   * written only when that height changes.
+   * Sets the box's height to fit `text` (at most the box's own `max-height`, past which it scrolls) in the next
+   * frame, before it is laid out: several key presses within one frame are measured once, and the input event does
+   * not wait for a layout. The box itself is written only when that height changes.
    */
   fit(text: string): void;
   /**
@@ -69,6 +66,8 @@ export function createBoxSizer(box: HTMLTextAreaElement): BoxSizer {
 
   /** The box's width and font as last copied; null until the first measure of the box laid out. */
   let copiedFrom: string | null = null;
+  /** The stylesheet's limit of the box, read with its font: the one place it is written. */
+  let maxHeight = Infinity;
   let text = "";
   let applied: number | null = null;
   let frame: number | null = null;
@@ -83,9 +82,10 @@ export function createBoxSizer(box: HTMLTextAreaElement): BoxSizer {
     const width = box.getBoundingClientRect().width;
     if (width === 0) return false;
     const style = getComputedStyle(box);
-    const key = [width, ...copiedProperties.map((name) => style.getPropertyValue(name))].join("|");
+    const key = [width, style.maxHeight, ...copiedProperties.map((name) => style.getPropertyValue(name))].join("|");
     if (key !== copiedFrom) {
       copiedFrom = key;
+      maxHeight = parseFloat(style.maxHeight) || Infinity;
       for (const name of copiedProperties) copy.style.setProperty(name, style.getPropertyValue(name));
       copy.style.width = `${width}px`;
     }
@@ -95,7 +95,7 @@ export function createBoxSizer(box: HTMLTextAreaElement): BoxSizer {
   function measure() {
     copy.value = text;
     copy.placeholder = box.placeholder;
-    const height = Math.min(copy.scrollHeight, maxInputHeight);
+    const height = Math.min(copy.scrollHeight, maxHeight);
     if (height === applied) return;
     applied = height;
     box.style.height = `${height}px`;
