@@ -20,6 +20,7 @@ import { startServiceStandin } from "../../tests/e2e/shell/lib/standin.mjs";
 import { elementKey, launchApp, waitFor } from "../../tests/e2e/shell/lib/webdriver.mjs";
 import { messagesPerConversation, seedConversations, sendPrompt, sendReply } from "./memorySwitchesCorpus.mjs";
 import { loadAverage } from "./loadAverage.mjs";
+import { typesetAll } from "./threadTypeset.mjs";
 import { processTree } from "./processTree.mjs";
 
 const argv = process.argv.slice(2);
@@ -139,23 +140,6 @@ async function open(app, conversation, count) {
       ).catch(() => false);
     },
     { timeoutMs: 60_000, intervalMs: 100, message: `the sidebar row ${conversation.title}` },
-  );
-}
-
-/** Scrolls the thread up a view at a time until every formula in it is typeset and every code block highlighted. */
-async function typesetAll(app) {
-  await waitFor(
-    async () => {
-      const done = await app.execute(
-        `const thread = document.querySelector(".vn-thread");
-         const missing = thread.querySelectorAll(".vn-math:not(:has(.katex)), .vn-codeblock code:not(:has(span))").length;
-         if (missing > 0) thread.scrollTop = Math.max(0, thread.scrollTop - thread.clientHeight);
-         return missing === 0;`,
-      );
-      if (!done) await sleep(400);
-      return done;
-    },
-    { timeoutMs: 120_000, intervalMs: 0, message: "every formula of the thread typeset" },
   );
 }
 

@@ -22,6 +22,7 @@ import { launchApp, waitFor } from "../../tests/e2e/shell/lib/webdriver.mjs";
 import { figureRows, mean, typedText } from "../web/typingProbe.mjs";
 import { codeSession, plainReply, richReply } from "./typingCorpus.mjs";
 import { openFromSidebar, restPointerOn } from "../../tests/e2e/shell/chat/sidebarRows.mjs";
+import { typesetAll } from "./threadTypeset.mjs";
 import { threadShown, typeIntoBoxOrFloor, warmKeys } from "./typingWays.mjs";
 
 const argv = process.argv.slice(2);
@@ -79,6 +80,15 @@ const chatWays = [
     paced: true,
     settleMs: 0,
   },
+  {
+    id: "read",
+    title: "as sidebar, the thread first read up to its start (every formula and block typeset) and back to its end",
+    shape: "rich",
+    ...sidebar,
+    paced: true,
+    settleMs: 3000,
+    readThrough: true,
+  },
 ].filter((way) => only === null || only.includes(way.id));
 const codeWay = {
   id: "code",
@@ -118,6 +128,10 @@ async function chatVisit(app, way, conversation, target, between) {
   const open = await app.execute("return document.querySelectorAll('.vn-thread .vn-msg').length;");
   if (open === conversation.messages) await openConversation(app, way, between);
   await openConversation(app, way, conversation);
+  if (way.readThrough) {
+    await typesetAll(app);
+    await app.execute("const thread = document.querySelector('.vn-thread'); thread.scrollTop = thread.scrollHeight;");
+  }
   if (way.open === "sidebar") await restPointerOn(app, conversation.title);
   await sleep(way.settleMs);
   return typeIntoBoxOrFloor(app, target, composerBox, "vn-composer-input", way);
