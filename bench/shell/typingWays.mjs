@@ -9,7 +9,7 @@ import { typedText, typingProbe } from "../web/typingProbe.mjs";
 export const warmKeys = 3;
 
 /** One key down and up through the driver's key actions, as a keyboard sends it. */
-function pressKey(app, key) {
+export function pressKey(app, key) {
   return app.command("POST", "/actions", {
     actions: [
       {
