@@ -303,7 +303,9 @@ describe("ChatScreen sharing", () => {
     renderScreen(openConversation);
     expect(screen.getByRole("button", { name: "Partilhar" })).toBeTruthy();
     fireEvent.click(within(sidebar()).getByRole("button", { name: "Conversa temporária" }));
-    expect(screen.getByText("Temporária").getAttribute("title")).toBe("Fora do histórico; apagada em 24h");
+    expect(screen.getByText("Temporária").closest(".vn-temp-chip")?.getAttribute("title")).toBe(
+      "Fora do histórico; apagada em 24h",
+    );
     expect(screen.queryByRole("button", { name: "Partilhar" })).toBeNull();
   });
 });

@@ -826,7 +826,7 @@ describe("chat frame", () => {
     });
     assert.ok(overflow > 20, `the fixture title must overflow (by ${overflow}px)`);
     assert.ok(Math.abs(shift + overflow) < 1, `shift ${shift}, overflow ${overflow}`);
-    // A title that fits does not move at all.
+    // A title that fits is not marked to slide, and does not move at all.
     const original = await p.evaluate(() => {
       const title = document.querySelector("#row-active .vn-conversation-title");
       const text = title.textContent;
@@ -836,12 +836,12 @@ describe("chat frame", () => {
     await p.hover("#row-active .vn-conversation");
     const fits = await p.evaluate(() => {
       const title = document.querySelector("#row-active .vn-conversation-title");
-      const [slide] = title.getAnimations();
-      slide.pause();
-      slide.currentTime = 600 + 6000;
-      return new DOMMatrixReadOnly(getComputedStyle(title).transform).m41;
+      return {
+        animations: title.getAnimations().length,
+        shift: new DOMMatrixReadOnly(getComputedStyle(title).transform).m41,
+      };
     });
-    assert.equal(fits, 0);
+    assert.deepEqual(fits, { animations: 0, shift: 0 });
     await rest(p);
     await p.evaluate(
       (text) => (document.querySelector("#row-active .vn-conversation-title").textContent = text),
