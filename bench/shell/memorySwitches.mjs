@@ -7,7 +7,7 @@
 // floor: what an unchanged state varies by), and the median time of a switch. Asserts nothing. Under a display and a
 // private bus with a keyring (bench/shell/run.sh --memory-switches):
 //   node bench/shell/memorySwitches.mjs [--switches N] [--sends N] [--readings N] [--settle-ms N] [--no-collect]
-//     [--env NAME=VALUE]... [--binary FILE]...
+//     [--age-ms N] [--env NAME=VALUE]... [--binary FILE]...
 // With several --binary, each program goes through the whole session in turn, each against a fresh stand-in.
 import { readFileSync } from "node:fs";
 import { STANDIN_TOKEN } from "../../tests/standin/server.mjs";
@@ -34,6 +34,9 @@ const readings = Math.max(3, option("--readings", 5));
 const settleMs = Math.max(1000, option("--settle-ms", 15_000));
 const steadyMiB = 1;
 const collect = !argv.includes("--no-collect");
+// --age-ms N: before each reading, one collection and a wait of N ms, so that the collection before the reading
+// finds the compiled code of the step before it past the time JavaScriptCore keeps code that no longer runs.
+const ageMs = Math.max(0, option("--age-ms", 0));
 const binaries = argv.flatMap((arg, i) => (argv[i - 1] === "--binary" ? [arg] : []));
 if (binaries.length === 0) binaries.push(programBinary);
 // --env NAME=VALUE (repeatable): set for the program and its WebKit processes, e.g. JSC_useJIT=false.
@@ -96,6 +99,10 @@ async function provokeCollection(app) {
  * reading taken too soon counts what is already dead. Answers the median of those last readings and their spread.
  */
 async function settledReading(app, tree) {
+  if (ageMs > 0) {
+    await provokeCollection(app);
+    await sleep(ageMs);
+  }
   await provokeCollection(app);
   await sleep(settleMs);
   const taken = [];
@@ -291,7 +298,8 @@ const results = [];
 for (const binary of binaries) results.push([binary, await measureProgram(binary)]);
 console.log(
   "Anonymous memory of the program's process tree (Pss_Anon, MiB): the median of the last " +
-    `${readings} readings 2 s apart within ${steadyMiB} MiB, at least ${settleMs / 1000} s after the last step. ` +
+    `${readings} readings 2 s apart within ${steadyMiB} MiB, at least ${settleMs / 1000} s after the last step` +
+    (ageMs > 0 ? ` (and a collection ${ageMs / 1000} s before the last one). ` : ". ") +
     `Load average ${startLoad} at the start, ${loadAverage()} at the end.`,
 );
 for (const [binary, result] of results) report(binary, result);
