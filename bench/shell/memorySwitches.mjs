@@ -299,7 +299,7 @@ for (const binary of binaries) results.push([binary, await measureProgram(binary
 console.log(
   "Anonymous memory of the program's process tree (Pss_Anon, MiB): the median of the last " +
     `${readings} readings 2 s apart within ${steadyMiB} MiB, at least ${settleMs / 1000} s after the last step` +
-    (ageMs > 0 ? ` (and a collection ${ageMs / 1000} s before the last one). ` : ". ") +
+    (ageMs > 0 ? `, the collection before them ${ageMs / 1000} s after an earlier one. ` : ". ") +
     `Load average ${startLoad} at the start, ${loadAverage()} at the end.`,
 );
 for (const [binary, result] of results) report(binary, result);
