@@ -1,38 +1,68 @@
 // The conversations of the memory benchmark (memorySwitches.mjs), seeded straight into the stand-in's store: six
-// conversations of 20 messages whose replies hold Markdown, inline and display formulas and a code block, none
-// repeating another (so every formula and block is typeset and highlighted once), and the conversation the sends
-// go to, with the 4 KB replies scripted for them.
+// conversations of 20 messages whose replies are shaped as a model's (a heading, prose with bold and italic text,
+// inline code, inline formulas and a link, nested and numbered lists, a quote, a Python block, a display formula and
+// a small table), none repeating another (so every formula and block is typeset and highlighted once), and the
+// conversation the sends go to, with the 4 KB replies scripted for them.
 
 import { addConversation } from "../../tests/standin/lib/store.mjs";
 
 /** Messages per seeded conversation (half the user's, half the replies). */
 export const messagesPerConversation = 20;
 
-function seededReply(conversation, turn) {
+/** The parts of a seeded reply, in their order; the benchmark can leave any of them out. */
+export const replyParts = ["heading", "prose", "list", "numbered", "code", "formula", "table", "quote"];
+
+function seededReplyParts(conversation, turn) {
   const n = conversation * 100 + turn;
-  return [
-    `## Passo ${turn + 1} da conversa ${conversation + 1}`,
-    "",
-    `A função $f_{${n}}(x) = x^{${turn + 2}} + ${n}x$ cresce depressa; a derivada é $f'(x) = ${turn + 2}x^{${turn + 1}} + ${n}$.`,
-    `Com **${n} pontos** e a opção \`passo_${n}\` ligada, o resultado fica em _${n * 3} ms_.`,
-    "",
-    `- primeiro, ler os dados de \`entrada_${n}.csv\``,
-    `- depois, somar as colunas (${n} linhas)`,
-    `- por fim, guardar em [relatório ${n}](https://exemplo.pt/relatorio/${n})`,
-    "",
-    "```python",
-    `def passo_${n}(valores: list[float]) -> float:`,
-    `    """Soma ponderada do passo ${n}."""`,
-    `    total = sum(v * ${turn + 1} for v in valores)`,
-    `    return total / ${n}`,
-    "```",
-    "",
-    "$$",
-    `\\int_0^{${turn + 1}} t^{${conversation + 2}} \\, dt = \\frac{${turn + 1}^{${conversation + 3}}}{${conversation + 3}}`,
-    "$$",
-    "",
-    `> Nota ${n}: os valores acima foram arredondados a duas casas decimais.`,
-  ].join("\n");
+  return {
+    heading: [`## Passo ${turn + 1} da conversa ${conversation + 1}`],
+    prose: [
+      `A função $f_{${n}}(x) = x^{${turn + 2}} + ${n}x$ cresce depressa; a derivada é $f'(x) = ${turn + 2}x^{${turn + 1}} + ${n}$.`,
+      `Com **${n} pontos** e a opção \`passo_${n}\` ligada, o resultado fica em _${n * 3} ms_ ([notas ${n}](https://exemplo.pt/notas/${n})).`,
+    ],
+    list: [
+      `- primeiro, ler os dados de \`entrada_${n}.csv\``,
+      `  - as colunas \`a_${n}\` e \`b_${n}\``,
+      `  - sem as linhas vazias (${n % 7} de cada 100)`,
+      `- depois, somar as colunas (${n} linhas)`,
+      `- por fim, guardar em [relatório ${n}](https://exemplo.pt/relatorio/${n})`,
+    ],
+    numbered: [
+      `1. Abrir o ficheiro \`passo_${n}.py\`.`,
+      `2. Correr os testes com **${turn + 3}** casos.`,
+      `3. Confirmar que o total é ${n * 2}.`,
+    ],
+    code: [
+      "```python",
+      `def passo_${n}(valores: list[float]) -> float:`,
+      `    """Soma ponderada do passo ${n}."""`,
+      `    total = sum(v * ${turn + 1} for v in valores)`,
+      `    return total / ${n}`,
+      "```",
+    ],
+    formula: [
+      "$$",
+      `\\int_0^{${turn + 1}} t^{${conversation + 2}} \\, dt = \\frac{${turn + 1}^{${conversation + 3}}}{${conversation + 3}}`,
+      "$$",
+    ],
+    table: [
+      "| Coluna | Linhas | Tempo |",
+      "|---|---:|---|",
+      `| \`a_${n}\` | ${n * 7} | ${n * 3} ms |`,
+      `| \`b_${n}\` | ${n * 5} | **${n * 2} ms** |`,
+      `| total | ${n * 12} | ${n * 5} ms |`,
+    ],
+    quote: [`> Nota ${n}: os valores acima foram arredondados a duas casas decimais.`],
+  };
+}
+
+/** One seeded reply, without the parts in `leftOut`. */
+function seededReply(conversation, turn, leftOut) {
+  const parts = seededReplyParts(conversation, turn);
+  return replyParts
+    .filter((part) => !leftOut.includes(part))
+    .map((part) => parts[part].join("\n"))
+    .join("\n\n");
 }
 
 /** What the `index`th send says. */
@@ -73,17 +103,17 @@ function conversationAgo(store, title, turns, minutesAgo) {
 const opening = ["Vamos começar.", "Combinado: diz o que precisas."];
 
 /**
- * Seeds the six conversations, the one for the sends, and the thread those sends make, already written (`sends`
- * turns); answers them in that order.
+ * Seeds the six conversations (their replies without the parts in `leftOut`), the one for the sends, and the thread
+ * those sends make, already written (`sends` turns); answers them in that order.
  */
-export function seedConversations(store, sends) {
+export function seedConversations(store, sends, leftOut = []) {
   const seeded = [];
   for (let conversation = 0; conversation < 6; conversation++) {
     const turns = [];
     for (let turn = 0; turn < messagesPerConversation / 2; turn++) {
       turns.push([
         `Pergunta ${turn + 1} da conversa ${conversation + 1}: como se faz o passo seguinte?`,
-        seededReply(conversation, turn),
+        seededReply(conversation, turn, leftOut),
       ]);
     }
     seeded.push(conversationAgo(store, `Conversa ${conversation + 1}`, turns, 10 + conversation));
