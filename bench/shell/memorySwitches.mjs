@@ -9,7 +9,8 @@
 // reading read again (the floor: what an unchanged state varies by); the median time of a switch. Asserts nothing.
 // Under a display and a private bus with a keyring (bench/shell/run.sh --memory-switches):
 //   node bench/shell/memorySwitches.mjs [--switches N] [--every N] [--sends N] [--readings N] [--rest-ms N]
-//     [--settle-ms N] [--age-ms N] [--rest-only] [--without PART]... [--env NAME=VALUE]... [--binary FILE]...
+//     [--settle-ms N] [--age-ms N] [--rest-only] [--without PART]... [--blocks] [--tasks] [--env NAME=VALUE]...
+//     [--binary FILE]...
 // With several --binary, each program goes through the whole session in turn, each against a fresh stand-in.
 import { readFileSync } from "node:fs";
 import { STANDIN_TOKEN } from "../../tests/standin/server.mjs";
@@ -24,6 +25,7 @@ import {
   messagesPerConversation,
   replyParts,
   seedConversations,
+  seedTaskConversations,
   sendPrompt,
   sendReply,
 } from "./memorySwitchesCorpus.mjs";
@@ -56,6 +58,9 @@ const leftOut = repeated("--without");
 for (const part of leftOut) {
   if (!replyParts.includes(part)) throw new Error(`--without takes one of ${replyParts.join(", ")}, not ${part}`);
 }
+// --blocks: the chat's other blocks on every seeded message too (photos and PDFs on the questions; sources, a
+// document offer and a generated image on the replies).
+const blocks = argv.includes("--blocks");
 const binaries = repeated("--binary");
 if (binaries.length === 0) binaries.push(programBinary);
 // --env NAME=VALUE (repeatable): set for the program and its WebKit processes, e.g. JSC_useJIT=false; an empty
@@ -149,12 +154,25 @@ async function settledReading(app, tree) {
   return { rest, collected: await steadyReading(tree, settleMs) };
 }
 
-// A seeded reply holds formulas unless both parts that have them are left out.
-const repliesTypeset = !(leftOut.includes("prose") && leftOut.includes("formula"));
+// --tasks: the six conversations each carry a finished service-run task, shown by the task view (its steps,
+// screenshot, plan, result and files); the sends are left out.
+const tasks = argv.includes("--tasks");
+// What shows a switched-to thread complete: its last reply typeset (a seeded reply holds formulas unless both
+// parts that have them are left out), or the task view with its files.
+const ready = tasks
+  ? { selector: ".vn-work-reply[data-estado]", text: "fatura.pdf" }
+  : !(leftOut.includes("prose") && leftOut.includes("formula"))
+    ? { selector: ".vn-math .katex", text: "" }
+    : null;
+const switchedCount = tasks ? 2 : messagesPerConversation;
 
-/** Clicks the sidebar row of `conversation` until the thread shows its messages, a seeded one's last reply typeset. */
+/**
+ * Clicks the sidebar row of `conversation` until the thread shows its `count` messages, a seeded one's last reply
+ * complete.
+ */
 async function open(app, conversation, count) {
   const first = `msg-${conversation.messageIds[0]}`;
+  const check = count === switchedCount ? ready : null;
   await waitFor(
     async () => {
       const row = await app.execute(
@@ -167,12 +185,13 @@ async function open(app, conversation, count) {
       return waitFor(
         () =>
           app.execute(
-            `const shown = document.querySelectorAll(".vn-thread-inner .vn-msg");
-             const last = shown[shown.length - 1];
-             return shown.length === arguments[1] && shown[0].id === arguments[0] &&
+            `const [first, count, check] = arguments;
+             const shown = document.querySelectorAll(".vn-thread-inner .vn-msg");
+             const last = shown[shown.length - 1]?.querySelector(check?.selector ?? "*");
+             return shown.length === count && shown[0].id === first &&
                document.querySelector(".vn-streaming") === null &&
-               (arguments[1] < arguments[2] || !arguments[3] || last.querySelector(".vn-math .katex") !== null);`,
-            [first, count, messagesPerConversation, repliesTypeset],
+               (check === null || (last != null && last.textContent.includes(check.text)));`,
+            [first, count, check],
           ),
         { timeoutMs: 5000, intervalMs: 50, message: `the thread of ${conversation.title}` },
       ).catch(() => false);
@@ -198,7 +217,9 @@ const partsText = (parts) =>
 async function measureProgram(binary) {
   const standin = await startServiceStandin();
   const home = createSandbox("vv-bench-memory-");
-  const conversations = seedConversations(standin.store, sends, leftOut);
+  const conversations = tasks
+    ? seedTaskConversations(standin.store)
+    : seedConversations(standin.store, sends, leftOut, { blocks });
   const seen = conversations.slice(0, 6);
   const outbox = conversations[6];
   const written = conversations[7];
@@ -223,19 +244,19 @@ async function measureProgram(binary) {
     const tree = programTree(app.driver.pid);
 
     // Every conversation seen once, the sends' own too; then the switches, counted and timed from here.
-    for (const conversation of seen) await open(app, conversation, messagesPerConversation);
-    await open(app, outbox, 2);
+    for (const conversation of seen) await open(app, conversation, switchedCount);
+    if (outbox) await open(app, outbox, 2);
     let switches = 0;
     for (const mark of marks) {
       for (; switches < mark; switches++) {
         const started = performance.now();
-        await open(app, seen[switches % seen.length], messagesPerConversation);
+        await open(app, seen[switches % seen.length], switchedCount);
         switchMs.push(performance.now() - started);
       }
       await record(`after ${mark} switches`, tree);
       if (mark === marks[0]) await record(`after ${mark} switches, read again`, tree);
     }
-    if (sends === 0) return { rows, switchMs };
+    if (sends === 0 || tasks) return { rows, switchMs };
 
     // The sends: the state before is the same conversation as after, open with the sends' conversation left.
     const back = seen[switches % seen.length];
@@ -328,7 +349,7 @@ function report(binary, { rows, switchMs }) {
     `  the floor, the state after ${marks[0]} switches read again: ${signed(floor.rest.total - base.rest.total)} MiB` +
       (collected ? `, collected ${signed(floor.collected.total - base.collected.total)} MiB` : ""),
   );
-  if (sends > 0) {
+  if (sends > 0 && !tasks) {
     const left = byLabel(`${sends} sends, their conversation left`);
     const shown = byLabel(`the ${sends} sends' thread, seeded, typeset and left`);
     for (const way of ways) {
@@ -360,6 +381,8 @@ console.log(
         (ageMs > 0 ? `, itself ${ageMs / 1000} s after an earlier one` : "")
       : "") +
     `. Replies: ${replyParts.filter((part) => !leftOut.includes(part)).join(", ")}` +
+    (blocks ? "; photos and PDFs on the questions, sources, a document offer and an image on the replies" : "") +
+    (tasks ? "; instead, six conversations of a finished service-run task each, in the task view" : "") +
     (Object.keys(engineEnv).length ? `; environment ${repeated("--env").join(" ")}` : "") +
     `. Load average ${startLoad} at the start, ${loadAverage()} at the end.`,
 );

@@ -4,6 +4,15 @@
 // a small table), none repeating another (so every formula and block is typeset and highlighted once), and the
 // conversation the sends go to, with the 4 KB replies scripted for them.
 
+import {
+  advanceScriptedTask,
+  answerScriptedTask,
+  commandScriptedTask,
+  createScriptedTask,
+  decideScriptedTask,
+  scriptJpeg,
+  scriptPdf,
+} from "../../tests/standin/lib/scriptedTask.mjs";
 import { addConversation } from "../../tests/standin/lib/store.mjs";
 
 /** Messages per seeded conversation (half the user's, half the replies). */
@@ -102,11 +111,58 @@ function conversationAgo(store, title, turns, minutesAgo) {
 
 const opening = ["Vamos começar.", "Combinado: diz o que precisas."];
 
+function addFile(store, fileName, mediaType, bytes) {
+  const id = store.id("f");
+  store.files.set(id, {
+    id,
+    fileName,
+    mediaType,
+    bytes,
+    ...(mediaType.startsWith("image/") ? {} : { documentId: `doc-${id}` }),
+  });
+  return id;
+}
+
 /**
- * Seeds the six conversations (their replies without the parts in `leftOut`), the one for the sends, and the thread
- * those sends make, already written (`sends` turns); answers them in that order.
+ * The chat's other blocks on a seeded conversation's messages, each of its own: every question carries a photo and
+ * a PDF, every reply sources, an offer of a document and a generated image.
  */
-export function seedConversations(store, sends, leftOut = []) {
+function addBlocks(store, { messageIds }, conversation) {
+  for (const [index, id] of messageIds.entries()) {
+    const message = store.messages.get(id);
+    const n = conversation * 100 + index;
+    if (message.role === "user") {
+      const photo = addFile(store, `foto_${n}.jpg`, "image/jpeg", scriptJpeg);
+      const pdf = addFile(store, `dados_${n}.pdf`, "application/pdf", scriptPdf(`Dados ${n}`));
+      message.content.push(
+        { type: "image", mediaType: "image/jpeg", source: { kind: "file", fileId: photo } },
+        { type: "file", fileId: pdf, fileName: `dados_${n}.pdf`, mediaType: "application/pdf" },
+      );
+      continue;
+    }
+    const image = addFile(store, `imagem_${n}.jpg`, "image/jpeg", scriptJpeg);
+    message.content[0].text += `\n\n[[documento:pdf:Relatório ${n}]]`;
+    message.text = message.content[0].text;
+    message.content.push(
+      ...[1, 2].map((index) => ({
+        type: "citation",
+        url: `https://exemplo.pt/fonte/${n}/${index}`,
+        title: `Fonte ${index} do passo ${n}`,
+        excerpt: `O excerto ${index} que sustenta o passo ${n}.`,
+        chunkId: `chunk-${n}-${index}`,
+        index,
+      })),
+      { type: "image", mediaType: "image/jpeg", source: { kind: "file", fileId: image } },
+    );
+  }
+}
+
+/**
+ * Seeds the six conversations (their replies without the parts in `leftOut`; with `blocks`, the chat's other blocks
+ * on every message), the one for the sends, and the thread those sends make, already written (`sends` turns);
+ * answers them in that order.
+ */
+export function seedConversations(store, sends, leftOut = [], { blocks = false } = {}) {
   const seeded = [];
   for (let conversation = 0; conversation < 6; conversation++) {
     const turns = [];
@@ -117,9 +173,36 @@ export function seedConversations(store, sends, leftOut = []) {
       ]);
     }
     seeded.push(conversationAgo(store, `Conversa ${conversation + 1}`, turns, 10 + conversation));
+    if (blocks) addBlocks(store, seeded.at(-1), conversation);
   }
   seeded.push(conversationAgo(store, "Envios", [opening], 30));
   const written = Array.from({ length: sends }, (_, index) => [sendPrompt(index), sendReply(index)]);
   seeded.push(conversationAgo(store, "Envios já escritos", [opening, ...written], 40));
   return seeded;
+}
+
+/**
+ * A conversation whose reply carries a service-run task taken to its end: the plan answered, its steps with a
+ * screenshot, an approval, a question and a take-over, and the result with its two files.
+ */
+function finishedTask(store, titulo) {
+  const task = createScriptedTask(store, { titulo });
+  answerScriptedTask(store, task, { texto: "Sim, avança.", perguntaId: task.question.id });
+  advanceScriptedTask(store, task);
+  advanceScriptedTask(store, task);
+  decideScriptedTask(store, task, { action: "approve", ticket: task.pending.id });
+  advanceScriptedTask(store, task);
+  answerScriptedTask(store, task, { texto: "1000-001", perguntaId: task.question.id });
+  advanceScriptedTask(store, task);
+  commandScriptedTask(store, task, { tipo: "devolver" }, { controlador: "agente" });
+  advanceScriptedTask(store, task);
+  const messageIds = [...store.messages.values()]
+    .filter((message) => message.conversationId === task.conversationId)
+    .map((message) => message.id);
+  return { id: task.conversationId, messageIds, title: titulo };
+}
+
+/** Seeds six conversations, each followed by a finished service-run task in the task view; answers them in order. */
+export function seedTaskConversations(store) {
+  return Array.from({ length: 6 }, (_, index) => finishedTask(store, `Tarefa ${index + 1}`));
 }
