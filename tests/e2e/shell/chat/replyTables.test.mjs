@@ -45,21 +45,6 @@ let app;
 
 const step = storySteps("reply tables", { app: () => app, standin: () => standin });
 
-/** Presses one key through the driver's key actions, as a keyboard sends it. */
-const press = (key) =>
-  app.command("POST", "/actions", {
-    actions: [
-      {
-        type: "key",
-        id: "teclado",
-        actions: [
-          { type: "keyDown", value: key },
-          { type: "keyUp", value: key },
-        ],
-      },
-    ],
-  });
-
 /** The two tables as drawn: per wrapper its focus, scroll, stacking and the first body row's cells. */
 const readTables = () =>
   app.execute(`
@@ -169,14 +154,14 @@ describe("a reply's tables", { timeout: 180_000 }, () => {
 
   step("Tab from the link before it reaches the wide table, and the arrow keys scroll it", async () => {
     await app.execute(`document.querySelector(".vn-thread .vn-bubble-assistant a[href]").focus();`);
-    await press(tabKey);
+    await app.pressKey(tabKey);
     const [wide] = await readTables();
     assert.equal(wide.focused, true, "the wide table has the focus");
     assert.equal(wide.scrollLeft, 0);
-    await press(rightKey);
+    await app.pressKey(rightKey);
     const right = await restingScroll();
     assert.ok(right > 0, "the arrow key scrolled the table right");
-    await press(leftKey);
+    await app.pressKey(leftKey);
     assert.ok((await restingScroll()) < right, "the arrow key scrolled the table back");
     assert.equal((await readTables())[0].focused, true);
   });
