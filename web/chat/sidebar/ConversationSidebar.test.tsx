@@ -61,7 +61,10 @@ function openMenuOf(title: string) {
 }
 
 beforeEach(() => localStorage.clear());
-afterEach(() => vi.useRealTimers());
+afterEach(() => {
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+});
 
 describe("ConversationSidebar rows", () => {
   it("opens a conversation through the platform and then reports the navigation", () => {
@@ -110,7 +113,6 @@ describe("ConversationSidebar rows", () => {
     fireEvent.pointerEnter(rowOf("Conversa c1"));
     fireEvent.focus(screen.getByRole("button", { name: other }));
     expect([long, "Conversa c1", other].map(slides)).toEqual([true, false, true]);
-    vi.restoreAllMocks();
   });
 
   it("Escape cancels a rename without sending it", () => {
