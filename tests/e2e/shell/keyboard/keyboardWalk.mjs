@@ -187,7 +187,10 @@ export async function walkScreen(app, { known = [], within, maxStops = 150, log 
     } else if (!opened.inside) {
       fault(`${opened.popup} opened with the focus on ${opened.focus}`);
       // A user's next move: Tab, into it.
-      if (opened.tabIntoIt) await press(app, "tab");
+      if (opened.tabIntoIt) {
+        await press(app, "tab");
+        log(`  tab -> ${(await focusInPopup(app)).focus}`);
+      }
     } else if (opened.tabStaysInside) {
       await press(app, "tab");
       const next = await focusInPopup(app);
