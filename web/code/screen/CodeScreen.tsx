@@ -123,6 +123,7 @@ export function CodeScreen(props: CodeScreenProps) {
           busy={locked}
           pending={pending !== null}
           changes={screen.changes.length}
+          reviewOpen={screen.reviewOpen}
           hasFolder={folder !== null}
           onNewConversation={newConversation}
           onToggleReview={() => screen.setReviewOpen(!screen.reviewOpen)}

@@ -7,3 +7,4 @@ export { recordingFetch } from "./recordingFetch";
 export type { RecordedRequest, RecordingFetch } from "./recordingFetch";
 export { fakeBoxLayout } from "./fakeBoxLayout";
 export type { FakeBoxLayout } from "./fakeBoxLayout";
+export { Opening, openFromButton, pressOutsideOntoNothing } from "./focusFixtures";
