@@ -1,13 +1,16 @@
 // Memory over a long session in the real program (the test build, through WebDriver, against the stand-in): six
-// conversations of 20 messages (Markdown, code, formulas) opened in turn from the sidebar, 300 switches in all, then
-// 20 sends in a conversation of their own, each answered by a 4 KB streamed reply, and that conversation left.
-// The figure is the process tree's proportional share of anonymous pages (`Pss_Anon` of /proc/<pid>/smaps_rollup,
-// the program and its WebKit processes), the median of several readings once the page has settled. Side by side in
-// one run: each state against the state after the first 20 switches, and that state read again after a pause (the
-// floor: what an unchanged state varies by), and the median time of a switch. Asserts nothing. Under a display and a
-// private bus with a keyring (bench/shell/run.sh --memory-switches):
-//   node bench/shell/memorySwitches.mjs [--switches N] [--sends N] [--readings N] [--settle-ms N] [--no-collect]
-//     [--age-ms N] [--env NAME=VALUE]... [--binary FILE]...
+// conversations of 20 messages shaped as a model's replies (memorySwitchesCorpus.mjs: tables, nested and numbered
+// lists, quotes, links, formulas, code) opened in turn from the sidebar, 600 switches in all, then 20 sends in a
+// conversation of their own, each answered by a 4 KB streamed reply, and that conversation left. The figure is the
+// process tree's proportional share of anonymous pages (`Pss_Anon` of /proc/<pid>/smaps_rollup, the program and its
+// WebKit processes), read as the user's process holds it: the median of several readings once the page has rested,
+// nothing done to make the engine collect; then read again after a collection the page provokes (the second
+// figure). Readings every 150 switches, with the KiB each switch kept between them; the state after the first
+// reading read again (the floor: what an unchanged state varies by); the median time of a switch. Asserts nothing.
+// Under a display and a private bus with a keyring (bench/shell/run.sh --memory-switches):
+//   node bench/shell/memorySwitches.mjs [--switches N] [--every N] [--sends N] [--readings N] [--rest-ms N]
+//     [--settle-ms N] [--age-ms N] [--rest-only] [--without PART]... [--blocks] [--tasks] [--env NAME=VALUE]...
+//     [--binary FILE]...
 // With several --binary, each program goes through the whole session in turn, each against a fresh stand-in.
 import { readFileSync } from "node:fs";
 import { STANDIN_TOKEN } from "../../tests/standin/server.mjs";
@@ -18,7 +21,14 @@ import { reloadPage } from "../../tests/e2e/shell/lib/session.mjs";
 import { createSandbox } from "../../tests/e2e/shell/lib/sandbox.mjs";
 import { startServiceStandin } from "../../tests/e2e/shell/lib/standin.mjs";
 import { elementKey, launchApp, waitFor } from "../../tests/e2e/shell/lib/webdriver.mjs";
-import { messagesPerConversation, seedConversations, sendPrompt, sendReply } from "./memorySwitchesCorpus.mjs";
+import {
+  messagesPerConversation,
+  replyParts,
+  seedConversations,
+  seedTaskConversations,
+  sendPrompt,
+  sendReply,
+} from "./memorySwitchesCorpus.mjs";
 import { loadAverage } from "./loadAverage.mjs";
 import { typesetAll } from "./threadTypeset.mjs";
 import { processTree } from "./processTree.mjs";
@@ -28,22 +38,36 @@ const option = (name, fallback) => {
   const at = argv.indexOf(name);
   return at >= 0 ? Number(argv[at + 1]) : fallback;
 };
-const totalSwitches = Math.max(40, option("--switches", 300));
-const sends = Math.max(1, option("--sends", 20));
+const repeated = (name) => argv.flatMap((arg, i) => (argv[i - 1] === name ? [arg] : []));
+const every = Math.max(10, option("--every", 150));
+const totalSwitches = Math.max(2 * every, option("--switches", 600));
+// --sends 0 leaves the sends out.
+const sends = Math.max(0, option("--sends", 20));
 const readings = Math.max(3, option("--readings", 5));
+// The rest before a reading as the user's process holds it: the engine's own timers collect meanwhile.
+const restMs = Math.max(1000, option("--rest-ms", 45_000));
 const settleMs = Math.max(1000, option("--settle-ms", 15_000));
 const steadyMiB = 1;
-const collect = !argv.includes("--no-collect");
-// --age-ms N: before each reading, one collection and a wait of N ms, so that the collection before the reading
-// finds the compiled code of the step before it past the time JavaScriptCore keeps code that no longer runs.
+// --rest-only: no reading after a provoked collection.
+const collected = !argv.includes("--rest-only");
+// --age-ms N: before the collected reading, one collection and a wait of N ms, so that the collection before the
+// reading finds the compiled code of the step before it past the time JavaScriptCore keeps code that no longer runs.
 const ageMs = Math.max(0, option("--age-ms", 0));
-const binaries = argv.flatMap((arg, i) => (argv[i - 1] === "--binary" ? [arg] : []));
+// --without PART (repeatable): the seeded replies without that part (one of replyParts), e.g. --without table.
+const leftOut = repeated("--without");
+for (const part of leftOut) {
+  if (!replyParts.includes(part)) throw new Error(`--without takes one of ${replyParts.join(", ")}, not ${part}`);
+}
+// --blocks: the chat's other blocks on every seeded message too (photos and PDFs on the questions; sources, a
+// document offer and a generated image on the replies).
+const blocks = argv.includes("--blocks");
+const binaries = repeated("--binary");
 if (binaries.length === 0) binaries.push(programBinary);
-// --env NAME=VALUE (repeatable): set for the program and its WebKit processes, e.g. JSC_useJIT=false.
-const engineEnv = Object.fromEntries(
-  argv.flatMap((arg, i) => (argv[i - 1] === "--env" ? [arg.split(/=(.*)/s).slice(0, 2)] : [])),
-);
-const marks = [20, 50, 100, 150, 200, 250, 300].filter((mark) => mark < totalSwitches).concat(totalSwitches);
+// --env NAME=VALUE (repeatable): set for the program and its WebKit processes, e.g. JSC_useJIT=false; an empty
+// value counts (WEBKIT_A11Y_BUS_ADDRESS= keeps the web process off the accessibility bus).
+const engineEnv = Object.fromEntries(repeated("--env").map((arg) => arg.split(/=(.*)/s).slice(0, 2)));
+const marks = Array.from({ length: Math.floor(totalSwitches / every) }, (_, i) => (i + 1) * every);
+if (marks.at(-1) !== totalSwitches) marks.push(totalSwitches);
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -85,7 +109,6 @@ function anonymousPss(tree) {
  * arrays, a few at a time: the collector runs (and frees the thread left behind) as it would after that much use.
  */
 async function provokeCollection(app) {
-  if (!collect) return;
   for (let round = 0; round < 8; round++) {
     await app.execute(
       `let kept = null; for (let i = 0; i < 25; i++) kept = new Array(100000).fill(i); return kept.length;`,
@@ -94,17 +117,11 @@ async function provokeCollection(app) {
 }
 
 /**
- * Once the page has rested `settleMs`, readings two seconds apart until the last `readings` of them lie within
- * `steadyMiB` (at most a minute more): the engine collects and gives back a burst's garbage seconds after it, so a
- * reading taken too soon counts what is already dead. Answers the median of those last readings and their spread.
+ * After `waitMs`, readings two seconds apart until the last `readings` of them lie within `steadyMiB` (at most a
+ * minute more). Answers the median of those last readings, their spread and the seconds waited.
  */
-async function settledReading(app, tree) {
-  if (ageMs > 0) {
-    await provokeCollection(app);
-    await sleep(ageMs);
-  }
-  await provokeCollection(app);
-  await sleep(settleMs);
+async function steadyReading(tree, waitMs) {
+  await sleep(waitMs);
   const taken = [];
   const deadline = Date.now() + 60_000;
   for (;;) {
@@ -115,15 +132,47 @@ async function settledReading(app, tree) {
     if ((last.length === readings && spread <= steadyMiB) || Date.now() >= deadline) {
       const names = Object.keys(last[0].parts);
       const parts = Object.fromEntries(names.map((name) => [name, median(last.map((t) => t.parts[name] ?? 0))]));
-      return { total: median(totals), parts, spread, waited: settleMs / 1000 + 2 * (taken.length - 1) };
+      return { total: median(totals), parts, spread, waited: waitMs / 1000 + 2 * (taken.length - 1) };
     }
     await sleep(2000);
   }
 }
 
-/** Clicks the sidebar row of `conversation` until the thread shows its messages, a seeded one's last reply typeset. */
+/**
+ * A state read twice: as the user's process holds it, once the page has rested `restMs` with nothing done to make
+ * the engine collect; then, unless --rest-only, after a provoked collection and `settleMs` more (a reading taken
+ * seconds after a burst counts what is already dead until the engine's next collection).
+ */
+async function settledReading(app, tree) {
+  const rest = await steadyReading(tree, restMs);
+  if (!collected) return { rest, collected: null };
+  if (ageMs > 0) {
+    await provokeCollection(app);
+    await sleep(ageMs);
+  }
+  await provokeCollection(app);
+  return { rest, collected: await steadyReading(tree, settleMs) };
+}
+
+// --tasks: the six conversations each carry a finished service-run task, shown by the task view (its steps,
+// screenshot, plan, result and files); the sends are left out.
+const tasks = argv.includes("--tasks");
+// What shows a switched-to thread complete: its last reply typeset (a seeded reply holds formulas unless both
+// parts that have them are left out), or the task view with its files.
+const ready = tasks
+  ? { selector: ".vn-work-reply[data-estado]", text: "fatura.pdf" }
+  : !(leftOut.includes("prose") && leftOut.includes("formula"))
+    ? { selector: ".vn-math .katex", text: "" }
+    : null;
+const switchedCount = tasks ? 2 : messagesPerConversation;
+
+/**
+ * Clicks the sidebar row of `conversation` until the thread shows its `count` messages, a seeded one's last reply
+ * complete.
+ */
 async function open(app, conversation, count) {
   const first = `msg-${conversation.messageIds[0]}`;
+  const check = count === switchedCount ? ready : null;
   await waitFor(
     async () => {
       const row = await app.execute(
@@ -136,12 +185,13 @@ async function open(app, conversation, count) {
       return waitFor(
         () =>
           app.execute(
-            `const shown = document.querySelectorAll(".vn-thread-inner .vn-msg");
-             const last = shown[shown.length - 1];
-             return shown.length === arguments[1] && shown[0].id === arguments[0] &&
+            `const [first, count, check] = arguments;
+             const shown = document.querySelectorAll(".vn-thread-inner .vn-msg");
+             const last = shown[shown.length - 1]?.querySelector(check?.selector ?? "*");
+             return shown.length === count && shown[0].id === first &&
                document.querySelector(".vn-streaming") === null &&
-               (arguments[1] < arguments[2] || last.querySelector(".vn-math .katex") !== null);`,
-            [first, count, messagesPerConversation],
+               (check === null || (last != null && last.textContent.includes(check.text)));`,
+            [first, count, check],
           ),
         { timeoutMs: 5000, intervalMs: 50, message: `the thread of ${conversation.title}` },
       ).catch(() => false);
@@ -158,11 +208,18 @@ function pageCounts(app) {
   );
 }
 
+const partsText = (parts) =>
+  Object.entries(parts)
+    .map(([name, mib]) => `${name} ${mib.toFixed(1)}`)
+    .join(", ");
+
 /** One program through the whole session against a fresh stand-in: its readings and its switch times. */
 async function measureProgram(binary) {
   const standin = await startServiceStandin();
   const home = createSandbox("vv-bench-memory-");
-  const conversations = seedConversations(standin.store, sends);
+  const conversations = tasks
+    ? seedTaskConversations(standin.store)
+    : seedConversations(standin.store, sends, leftOut, { blocks });
   const seen = conversations.slice(0, 6);
   const outbox = conversations[6];
   const written = conversations[7];
@@ -173,10 +230,11 @@ async function measureProgram(binary) {
     const reading = await settledReading(app, tree);
     const counts = await pageCounts(app);
     rows.push({ label, ...reading, ...counts });
-    const parts = Object.entries(reading.parts)
-      .map(([name, mib]) => `${name} ${mib.toFixed(1)}`)
-      .join(", ");
-    console.error(`  ${label}: ${reading.total.toFixed(1)} MiB (${parts}); ${counts.nodes} nodes`);
+    const again = reading.collected ? `; collected ${reading.collected.total.toFixed(1)} MiB` : "";
+    console.error(
+      `  ${label}: at rest ${reading.rest.total.toFixed(1)} MiB (${partsText(reading.rest.parts)})${again}; ` +
+        `${counts.nodes} nodes`,
+    );
   };
   try {
     app = await launchApp({ sandbox: home, env: engineEnv, binary });
@@ -186,18 +244,19 @@ async function measureProgram(binary) {
     const tree = programTree(app.driver.pid);
 
     // Every conversation seen once, the sends' own too; then the switches, counted and timed from here.
-    for (const conversation of seen) await open(app, conversation, messagesPerConversation);
-    await open(app, outbox, 2);
+    for (const conversation of seen) await open(app, conversation, switchedCount);
+    if (outbox) await open(app, outbox, 2);
     let switches = 0;
     for (const mark of marks) {
       for (; switches < mark; switches++) {
         const started = performance.now();
-        await open(app, seen[switches % seen.length], messagesPerConversation);
+        await open(app, seen[switches % seen.length], switchedCount);
         switchMs.push(performance.now() - started);
       }
       await record(`after ${mark} switches`, tree);
       if (mark === marks[0]) await record(`after ${mark} switches, read again`, tree);
     }
+    if (sends === 0 || tasks) return { rows, switchMs };
 
     // The sends: the state before is the same conversation as after, open with the sends' conversation left.
     const back = seen[switches % seen.length];
@@ -239,51 +298,69 @@ async function measureProgram(binary) {
 }
 
 const signed = (value) => `${value >= 0 ? "+" : ""}${value.toFixed(1)}`;
+const perSwitch = (mib, switches) => `${((mib * 1024) / switches).toFixed(0)} KiB a switch`;
 
 /** The table of one program's readings, and its figures against the goals. */
 function report(binary, { rows, switchMs }) {
   const byLabel = (label) => rows.find((row) => row.label === label);
   const base = byLabel(`after ${marks[0]} switches`);
   const before = byLabel("before the sends");
+  const ways = collected ? ["rest", "collected"] : ["rest"];
   console.log(`\n${binary}`);
-  const names = Object.keys(base.parts);
+  const names = Object.keys(base.rest.parts);
   console.log(
-    `  ${"state".padEnd(48)}${"total".padStart(8)}${"against".padStart(9)}${"spread".padStart(8)}${"rest s".padStart(8)}` +
+    `  ${"state".padEnd(48)}${"at rest".padStart(9)}${"against".padStart(9)}${"spread".padStart(8)}` +
+      (collected ? `${"collected".padStart(11)}${"against".padStart(9)}` : "") +
       names.map((name) => name.slice(0, 12).padStart(14)).join("") +
       `${"nodes".padStart(8)}`,
   );
   for (const row of rows) {
-    // The sends against the state before them, everything else against the state after the first switches.
+    // The sends against the state before them, everything else against the first reading.
     const reference = row.label.includes("sends") && row !== before ? before : base;
     console.log(
-      `  ${row.label.padEnd(48)}${row.total.toFixed(1).padStart(8)}${signed(row.total - reference.total).padStart(9)}` +
-        `${row.spread.toFixed(1).padStart(8)}${String(row.waited).padStart(8)}` +
-        names.map((name) => (row.parts[name] ?? 0).toFixed(1).padStart(14)).join("") +
+      `  ${row.label.padEnd(48)}${row.rest.total.toFixed(1).padStart(9)}` +
+        `${signed(row.rest.total - reference.rest.total).padStart(9)}${row.rest.spread.toFixed(1).padStart(8)}` +
+        (collected
+          ? `${row.collected.total.toFixed(1).padStart(11)}` +
+            `${signed(row.collected.total - reference.collected.total).padStart(9)}`
+          : "") +
+        names.map((name) => (row.rest.parts[name] ?? 0).toFixed(1).padStart(14)).join("") +
         `${String(row.nodes).padStart(8)}`,
     );
   }
+  for (const way of ways) {
+    const label = way === "rest" ? "at rest" : "after a provoked collection";
+    const steps = marks.slice(1).map((mark, i) => {
+      const grown = byLabel(`after ${mark} switches`)[way].total - byLabel(`after ${marks[i]} switches`)[way].total;
+      return `${marks[i]} to ${mark} ${perSwitch(grown, mark - marks[i])}`;
+    });
+    console.log(`  ${label}, between readings: ${steps.join(", ")}`);
+  }
   const last = byLabel(`after ${totalSwitches} switches`);
-  const floor = byLabel(`after ${marks[0]} switches, read again`);
-  const left = byLabel(`${sends} sends, their conversation left`);
-  const shown = byLabel(`the ${sends} sends' thread, seeded, typeset and left`);
-  const grown = last.total - base.total;
   const counted = totalSwitches - marks[0];
+  const grown = last.rest.total - base.rest.total;
   console.log(
-    `  ${counted} switches after the first ${marks[0]}: ${signed(grown)} MiB (${((grown * 1024) / counted).toFixed(0)} KiB ` +
-      `a switch; goal at most +10 MiB), ratio ${(last.total / base.total).toFixed(3)}`,
+    `  ${counted} switches after the first ${marks[0]}, at rest: ${signed(grown)} MiB, ${perSwitch(grown, counted)} ` +
+      `(goal at most 34), ratio ${(last.rest.total / base.rest.total).toFixed(3)}` +
+      (collected ? `; collected ${perSwitch(last.collected.total - base.collected.total, counted)}` : ""),
   );
+  const floor = byLabel(`after ${marks[0]} switches, read again`);
   console.log(
-    `  the floor, the state after ${marks[0]} switches read again: ${signed(floor.total - base.total)} MiB, ` +
-      `ratio ${(floor.total / base.total).toFixed(3)}`,
+    `  the floor, the state after ${marks[0]} switches read again: ${signed(floor.rest.total - base.rest.total)} MiB` +
+      (collected ? `, collected ${signed(floor.collected.total - base.collected.total)} MiB` : ""),
   );
-  console.log(
-    `  the same thread seeded, typeset and left, against before it: ${signed(shown.total - before.total)} MiB; ` +
-      `the sends after it: ${signed(left.total - shown.total)} MiB more`,
-  );
-  console.log(
-    `  ${sends} sends, their conversation left, against before them: ${signed(left.total - before.total)} MiB ` +
-      `(goal at most +10 MiB), ratio ${(left.total / before.total).toFixed(3)}`,
-  );
+  if (sends > 0 && !tasks) {
+    const left = byLabel(`${sends} sends, their conversation left`);
+    const shown = byLabel(`the ${sends} sends' thread, seeded, typeset and left`);
+    for (const way of ways) {
+      const label = way === "rest" ? "at rest" : "collected";
+      console.log(
+        `  ${label}: the same thread seeded, typeset and left, against before it: ` +
+          `${signed(shown[way].total - before[way].total)} MiB; ${sends} sends, their conversation left: ` +
+          `${signed(left[way].total - before[way].total)} MiB (goal at most +10 MiB)`,
+      );
+    }
+  }
   // From the click on the sidebar row until the thread shows its messages, the last reply typeset.
   const sorted = [...switchMs].sort((a, b) => a - b);
   const quartile = (q) => sorted[Math.floor(q * (sorted.length - 1))];
@@ -298,8 +375,15 @@ const results = [];
 for (const binary of binaries) results.push([binary, await measureProgram(binary)]);
 console.log(
   "Anonymous memory of the program's process tree (Pss_Anon, MiB): the median of the last " +
-    `${readings} readings 2 s apart within ${steadyMiB} MiB, at least ${settleMs / 1000} s after the last step` +
-    (ageMs > 0 ? `, the collection before them ${ageMs / 1000} s after an earlier one. ` : ". ") +
-    `Load average ${startLoad} at the start, ${loadAverage()} at the end.`,
+    `${readings} readings 2 s apart within ${steadyMiB} MiB, at rest ${restMs / 1000} s after the last step` +
+    (collected
+      ? `; collected: ${settleMs / 1000} s after a provoked collection` +
+        (ageMs > 0 ? `, itself ${ageMs / 1000} s after an earlier one` : "")
+      : "") +
+    `. Replies: ${replyParts.filter((part) => !leftOut.includes(part)).join(", ")}` +
+    (blocks ? "; photos and PDFs on the questions, sources, a document offer and an image on the replies" : "") +
+    (tasks ? "; instead, six conversations of a finished service-run task each, in the task view" : "") +
+    (Object.keys(engineEnv).length ? `; environment ${repeated("--env").join(" ")}` : "") +
+    `. Load average ${startLoad} at the start, ${loadAverage()} at the end.`,
 );
 for (const [binary, result] of results) report(binary, result);

@@ -10,18 +10,7 @@ export const warmKeys = 3;
 
 /** One key down and up through the driver's key actions, as a keyboard sends it. */
 export function pressKey(app, key) {
-  return app.command("POST", "/actions", {
-    actions: [
-      {
-        type: "key",
-        id: "teclado",
-        actions: [
-          { type: "keyDown", value: key },
-          { type: "keyUp", value: key },
-        ],
-      },
-    ],
-  });
+  return app.pressKey(key);
 }
 
 /** Waits until every key press recorded so far has both its figures. */

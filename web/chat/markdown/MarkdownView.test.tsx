@@ -132,6 +132,9 @@ describe("blocks", () => {
     expect(wrap.getAttribute("tabindex")).toBe("0");
     expect(wrap.hasAttribute("data-empilha")).toBe(true);
     expect(wrap.querySelector("table")?.className).toBe("vn-table");
+    // Padded by the stylesheet alone: WebKit's style cache keeps the cells' entries of every table with a cell
+    // padding of its own for good (bench/shell/run.sh --memory-switches).
+    expect(wrap.querySelector("table")?.getAttribute("cellpadding")).toBe("0");
     expect([...wrap.querySelectorAll("th")].map((th) => th.style.textAlign)).toEqual(["left", "right", "center", ""]);
     const rows = [...wrap.querySelectorAll("tbody tr")].map((row) =>
       [...row.querySelectorAll("td")].map((td) => td.getAttribute("data-rotulo")),

@@ -227,6 +227,22 @@ class App {
     if (!clicked) throw new Error(`nothing matches ${selector}`);
   }
 
+  /** One key down and up through the driver's key actions, as a keyboard sends it (WebDriver key values). */
+  pressKey(key) {
+    return this.command("POST", "/actions", {
+      actions: [
+        {
+          type: "key",
+          id: "teclado",
+          actions: [
+            { type: "keyDown", value: key },
+            { type: "keyUp", value: key },
+          ],
+        },
+      ],
+    });
+  }
+
   text(element) {
     return this.command("GET", `/element/${element}/text`);
   }
