@@ -105,6 +105,8 @@ export { MenuItem } from "./ui/MenuItem";
 export type { MenuItemProps } from "./ui/MenuItem";
 export { useLatest } from "./ui/useLatest";
 export { useBoxSizer } from "./ui/useBoxSizer";
+export { useScrollAnchor } from "./ui/useScrollAnchor";
+export { anchorScroller, scrolledByAnchor } from "./ui/anchorScroller";
 export { focusableSelector, focusableElements } from "./ui/focusableElements";
 export { useFocusTrap } from "./ui/useFocusTrap";
 export type { FocusTrapOptions } from "./ui/useFocusTrap";
