@@ -1,7 +1,7 @@
 // The chat sidebar's conversation rows as a person uses them with the pointer: a click on a row, and the pointer
 // resting on one.
 
-import { elementKey } from "../lib/webdriver.mjs";
+import { elementKey, waitFor } from "../lib/webdriver.mjs";
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -19,6 +19,26 @@ export async function openFromSidebar(app, title) {
     } catch (error) {
       if (attempt >= 5 || error.error !== "stale element reference") throw error;
       await sleep(200);
+    }
+  }
+}
+
+/**
+ * Opens `title` from the sidebar and waits until the thread shows its `count` messages. The rows may still move as
+ * the page settles after signing in (an entry appears above them), and a click can land on the row beside: it is
+ * made again.
+ */
+export async function openShowing(app, title, count) {
+  for (let attempt = 1; ; attempt++) {
+    await openFromSidebar(app, title);
+    try {
+      await waitFor(
+        () => app.execute("return document.querySelectorAll('.vn-thread .vn-msg').length === arguments[0];", [count]),
+        { timeoutMs: attempt < 3 ? 10_000 : 30_000, message: `the ${count} messages of "${title}"` },
+      );
+      return;
+    } catch (error) {
+      if (attempt === 3) throw error;
     }
   }
 }
