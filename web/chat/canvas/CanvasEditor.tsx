@@ -1,6 +1,13 @@
 import { Check, Cloud, Copy, Download, Eye, Loader2, Pencil, X } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
-import { saveThroughLink, usePlatform, useTransport, type JsonObject, useLatest } from "../../foundation";
+import {
+  saveThroughLink,
+  usePlatform,
+  useScrollAnchor,
+  useTransport,
+  type JsonObject,
+  useLatest,
+} from "../../foundation";
 import { MarkdownView } from "../markdown/MarkdownView";
 import type { CanvasDocument } from "../markdown/artifacts";
 import { readArtifact } from "./artifactRecords";
@@ -29,6 +36,9 @@ export function CanvasEditor({ doc, onUpdate, onClose }: CanvasEditorProps) {
   const platform = usePlatform();
   const [shownId, setShownId] = useState(doc.id);
   const [editing, setEditing] = useState(false);
+  const body = useRef<HTMLDivElement>(null);
+  // The preview keeps the reader's place as its formulas and code are typeset.
+  useScrollAnchor(body);
   const [text, setText] = useState(() => currentText(doc));
   const [title, setTitle] = useState(doc.title);
   const [artifactId, setArtifactId] = useState(doc.artifactId);
@@ -184,7 +194,7 @@ export function CanvasEditor({ doc, onUpdate, onClose }: CanvasEditorProps) {
           </button>
         </div>
       </header>
-      <div className="vn-canvas-body">
+      <div className="vn-canvas-body" ref={body}>
         {editing ? (
           <textarea
             className="vn-canvas-editor"
