@@ -3,6 +3,11 @@ import { ScrollAnchor } from "./scrollAnchor";
 /** Per scroller, the position its anchor last set, until the scroll event of that move has been dispatched. */
 const anchorPositions = new WeakMap<Element, number>();
 
+/** The chain's elements and how many children each holds: what decides which boxes are observed. */
+const chainShape = (chain: readonly Element[]) => chain.flatMap((element) => [element, element.childElementCount]);
+const sameShape = (a: readonly unknown[], b: readonly unknown[]) =>
+  a.length === b.length && a.every((item, index) => item === b[index]);
+
 /**
  * Whether `scroller` stands where its anchor has just put it: the scroll event of that move is not the reader's, and
  * what holds back work while the reader scrolls need not wait for it.
@@ -26,11 +31,15 @@ export function anchorScroller(scroller: HTMLElement, following?: () => boolean)
 
   // The scroller's children, the anchor's ancestors and their children: a change that the content's size does not
   // show (one reply grows as much as another shrinks) still shows in one of them.
+  let observedShape: readonly unknown[] = [];
   const observeChain = () => {
     observeFrame = null;
-    if (observer === null) return;
+    const chain = anchor.elements;
+    const shape = [scroller.childElementCount, ...chainShape(chain)];
+    if (observer === null || sameShape(shape, observedShape)) return;
+    observedShape = shape;
     const wanted = new Set<Element>(scroller.children);
-    for (const element of anchor.elements.slice(1)) for (const child of element.children) wanted.add(child);
+    for (const element of chain.slice(1)) for (const child of element.children) wanted.add(child);
     for (const element of observed) {
       if (!wanted.has(element)) {
         observer.unobserve(element);

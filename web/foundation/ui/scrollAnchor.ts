@@ -17,6 +17,18 @@ function firstBelow(children: HTMLCollection, y: number): Element | null {
 }
 
 /**
+ * Whether the anchor is looked for among `element`'s children: not inside a line of text (a paragraph, a formula's
+ * pieces), whose boxes cost far more to measure than blocks do and are swapped as the text is typeset.
+ */
+function holdsBlocks(element: Element): boolean {
+  if (element.childElementCount === 0) return false;
+  for (const node of element.childNodes) {
+    if (node.nodeType === Node.TEXT_NODE && node.textContent?.trim()) return false;
+  }
+  return !getComputedStyle(element).display.startsWith("inline");
+}
+
+/**
  * Keeps the reader's place in a scroller whose content changes height above the view: WebKitGTK has no
  * `overflow-anchor`, so this is its emulation. An anchor is picked near the top of the view, together with its
  * ancestors up to the scroller, each with its offset in the content's coordinates (which scrolling does not change);
@@ -77,7 +89,7 @@ export class ScrollAnchor {
 
   /**
    * From the scroller down: the first child whose bottom lies below the view's top; one wholly in view is the
-   * anchor, one cut by the view's edge is descended into when it has element children.
+   * anchor, one cut by the view's edge is descended into when it holds blocks.
    */
   private pick(): void {
     const origin = this.origin();
@@ -90,7 +102,7 @@ export class ScrollAnchor {
       if (child === null) break;
       const box = child.getBoundingClientRect();
       path.push({ element: child, top: box.top - origin });
-      if ((box.top >= viewTop && box.bottom <= viewBottom) || child.childElementCount === 0) break;
+      if ((box.top >= viewTop && box.bottom <= viewBottom) || !holdsBlocks(child)) break;
       parent = child;
     }
     this.chain = path.reverse();
