@@ -2,9 +2,9 @@
 // as the shell test tests/e2e/shell/chat/readingUp.test.mjs reads it: 30 replies of a model's shape, opened from the
 // sidebar at 1100 × 760 and read from the end to the start most of a view at a time, the scroll 120 px a frame,
 // stopping at each step until the thread is still and what nears the view is typeset. Per program: the frames while
-// the view moves and while it stands, the time a stop takes until the thread is still, and the largest move of the
-// text at the view's centre (once still, and in any painted frame). Asserts nothing. Under a display and a private
-// bus with a keyring (bench/shell/run.sh --reading-up):
+// the view moves and while it stands (each stop's longest), how long the typesetting at a stop goes on, and the
+// largest move of the text at the view's centre (once still, and in any painted frame). Asserts nothing. Under a
+// display and a private bus with a keyring (bench/shell/run.sh --reading-up):
 //   node bench/shell/readingUp.mjs [--runs N] [--stops N] [--binary FILE]...
 // With several --binary, the programs run side by side and take turns visit by visit.
 import { STANDIN_TOKEN } from "../../tests/standin/server.mjs";
@@ -48,9 +48,10 @@ const rows = [
   ["mean frame while the view moves (ms)", "scrollMean"],
   ["longest frame while the view moves (ms)", "scrollLongest"],
   ["mean frame while it stands (ms)", "standMean"],
-  ["longest frame while it stands (ms)", "standLongest"],
-  ["frames of 50 ms or more while it stands", "long"],
-  ["typesetting at a stop, to its last change (ms)", "settleMs"],
+  ["a stop's longest frame, median of the stops (ms)", "stopLongest"],
+  ["longest frame of any stop (ms)", "standLongest"],
+  ["frames of 50 ms or more, per 10 stops", "long"],
+  ["typesetting at a stop that changed the thread (ms)", "settleMs"],
   ["largest move of the text once still (px)", "move"],
   ["largest move of the text in a painted frame (px)", "painted"],
   ["stops at which the text moved more than 3 px", "moved"],
@@ -68,17 +69,28 @@ async function visit(program) {
   const frames = await app.execute("window.__frames.stop(); return window.__frames.frames;");
   const scrolling = [];
   const standing = [];
+  // The frames of each stop, from the end of one move to the start of the next.
+  const stopFrames = [];
   for (let i = 1; i < frames.length; i++) {
     const [time, phase] = frames[i];
-    (phase === "scrolling" ? scrolling : standing).push(time - frames[i - 1][0]);
+    const gap = time - frames[i - 1][0];
+    if (phase === "scrolling") {
+      scrolling.push(gap);
+    } else {
+      standing.push(gap);
+      if (frames[i - 1][1] === "scrolling" || stopFrames.length === 0) stopFrames.push([]);
+      stopFrames.at(-1).push(gap);
+    }
   }
+  const changed = stops.filter((stop) => stop.grew !== 0);
   const f = program.figures;
   f.scrollMean.push(mean(scrolling));
   f.scrollLongest.push(Math.max(...scrolling));
   f.standMean.push(mean(standing));
+  f.stopLongest.push(median(stopFrames.map((gaps) => Math.max(...gaps))));
   f.standLongest.push(Math.max(...standing));
-  f.long.push(standing.filter((gap) => gap >= 50).length);
-  f.settleMs.push(median(stops.map((stop) => stop.settleMs)));
+  f.long.push((standing.filter((gap) => gap >= 50).length * 10) / stops.length);
+  f.settleMs.push(changed.length > 0 ? median(changed.map((stop) => stop.settleMs)) : 0);
   f.move.push(Math.max(...stops.map((stop) => Math.abs(stop.move ?? Infinity))));
   f.painted.push(Math.max(...stops.map((stop) => stop.painted)));
   f.moved.push(stops.filter((stop) => Math.abs(stop.move ?? Infinity) > 3 || stop.painted > 3).length);
@@ -121,4 +133,4 @@ console.log(
     `the thread is still; median of ${runs} visits per program (each after another conversation), the programs in ` +
     `turn. Load average ${startLoad} at the start, ${loadAverage()} at the end (compare within one run).`,
 );
-printProgramFigures(programs, rows, { each: "visit", digits: 1, ratioRows: rows.slice(0, 6) });
+printProgramFigures(programs, rows, { each: "visit", digits: 1, ratioRows: rows.slice(0, 7) });
