@@ -1,4 +1,5 @@
-// The web foundation's surface. Other subsystems import from here only.
+// The web foundation's surface. Other subsystems import from here only, and from ./scroll (the scroll anchor) and
+// ./testing (test helpers), which have entries of their own.
 
 export { isInsideShell, invoke, listen, channel, outsideShellText } from "./bridge";
 export type { NativeBridge, NativeEvent, Unlisten } from "./bridge";
@@ -105,8 +106,6 @@ export { MenuItem } from "./ui/MenuItem";
 export type { MenuItemProps } from "./ui/MenuItem";
 export { useLatest } from "./ui/useLatest";
 export { useBoxSizer } from "./ui/useBoxSizer";
-export { useScrollAnchor } from "./ui/useScrollAnchor";
-export { anchorScroller, scrolledByAnchor } from "./ui/anchorScroller";
 export { focusableSelector, focusableElements } from "./ui/focusableElements";
 export { useFocusTrap } from "./ui/useFocusTrap";
 export type { FocusTrapOptions } from "./ui/useFocusTrap";

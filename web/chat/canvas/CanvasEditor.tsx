@@ -1,13 +1,7 @@
 import { Check, Cloud, Copy, Download, Eye, Loader2, Pencil, X } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
-import {
-  saveThroughLink,
-  usePlatform,
-  useScrollAnchor,
-  useTransport,
-  type JsonObject,
-  useLatest,
-} from "../../foundation";
+import { saveThroughLink, usePlatform, useTransport, type JsonObject, useLatest } from "../../foundation";
+import { useScrollAnchor } from "../../foundation/scroll";
 import { MarkdownView } from "../markdown/MarkdownView";
 import type { CanvasDocument } from "../markdown/artifacts";
 import { readArtifact } from "./artifactRecords";

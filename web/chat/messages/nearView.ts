@@ -1,4 +1,4 @@
-import { scrolledByAnchor } from "../../foundation";
+import { scrolledByAnchor } from "../../foundation/scroll";
 import { QuietQueue } from "./quietQueue";
 
 export type NearViewOptions = {

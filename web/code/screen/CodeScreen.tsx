@@ -10,7 +10,8 @@ import {
   TestTubeDiagonal,
 } from "lucide-react";
 import { useCallback, useLayoutEffect, useRef, useState } from "react";
-import { AppRail, BrandSymbolIcon, useLatest, useScrollAnchor, type Shell } from "../../foundation";
+import { AppRail, BrandSymbolIcon, useLatest, type Shell } from "../../foundation";
+import { useScrollAnchor } from "../../foundation/scroll";
 import { folderName } from "../recentProjects";
 import { CodeComposer } from "./CodeComposer";
 import { CodeRail } from "./CodeRail";

@@ -1,6 +1,6 @@
 import { useLayoutEffect, useRef, type RefObject } from "react";
 import { anchorScroller } from "./anchorScroller";
-import { useLatest } from "./useLatest";
+import { useLatest } from "../ui/useLatest";
 
 /**
  * Keeps the reader's place in the scroller that `scroller` holds while what lies above the view changes height (a
