@@ -84,6 +84,18 @@ describe("the scroll anchor", () => {
     expect(view.scroller.scrollTop).toBe(1050);
   });
 
+  it("once the view stops following, keeps the place the reader scrolled to, not one picked before", () => {
+    following = true;
+    layout.setHeight(paragraph(1, 0), 150);
+    layout.resized();
+    following = false;
+    layout.scrollTo(1000);
+    expect(view.scroller.scrollTop).toBe(1000);
+    layout.setHeight(paragraph(1, 0), 180);
+    layout.resized();
+    expect(view.scroller.scrollTop).toBe(1030);
+  });
+
   it("falls back on the nearest ancestor still shown when the anchor was swapped for another element", () => {
     // The raw formula typeset in the same frame as a reply above grows.
     const typeset = document.createElement("span");

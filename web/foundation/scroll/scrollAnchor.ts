@@ -53,13 +53,18 @@ export class ScrollAnchor {
   }
 
   /**
-   * Moves the view by as much as the anchor has moved since it was picked (not while the view follows its end),
-   * then picks the anchor again; `readerMoved` when the reader has scrolled since. Answers the scroll position it
-   * set, or null when it set none.
+   * Moves the view by as much as the anchor has moved since it was picked, then picks the anchor again;
+   * `readerMoved` when the reader has scrolled since. While the view follows its end it keeps no anchor (the next
+   * update after it stops only picks one). Answers the scroll position it set, or null when it set none.
    */
   update(readerMoved = false): number | null {
-    if (readerMoved || this.following()) this.carry = 0;
-    const moved = this.following() ? 0 : this.moved();
+    if (this.following()) {
+      this.chain = [];
+      this.carry = 0;
+      return null;
+    }
+    if (readerMoved) this.carry = 0;
+    const moved = this.moved();
     let set: number | null = null;
     if (moved !== 0) {
       const before = this.scroller.scrollTop;
