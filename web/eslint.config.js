@@ -25,14 +25,13 @@ const zustandOnlyInStores = {
   message: "zustand is used only in store modules (store/ folders, *Store.ts).",
 };
 
-// The scroll anchor has an index of its own, kept out of the foundation's so that it stays out of the start scripts.
 const deepFoundation = {
-  group: ["**/foundation/**", "!**/foundation/scroll"],
-  message: "Import the foundation through its index (../foundation), the scroll anchor through its own.",
+  group: ["**/foundation/**"],
+  message: "Import the foundation through its index (../foundation).",
 };
 
 // Tests may also take the fakes from the foundation's test kit, which has an index of its own.
-const deepFoundationInTests = { ...deepFoundation, group: [...deepFoundation.group, "!**/foundation/testing"] };
+const deepFoundationInTests = { ...deepFoundation, group: ["**/foundation/**", "!**/foundation/testing"] };
 
 const testFiles = ["**/*.test.ts", "**/*.test.tsx", "**/testing/**"];
 

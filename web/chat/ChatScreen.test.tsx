@@ -277,6 +277,29 @@ describe("ChatScreen with a conversation deleted on the service", () => {
 });
 
 describe("ChatScreen sharing", () => {
+  it("moves the focus into the pop-over, keeps it there, and Escape gives it back to the button", async () => {
+    const link = `${serviceUrl}/partilha/abc`;
+    renderScreen(openConversation, {
+      routes: {
+        "GET /api/conversations/c1/share": () => json({ url: null }),
+        "POST /api/conversations/c1/share": () => json({ url: link }),
+      },
+    });
+    const button = screen.getByRole("button", { name: "Partilhar" });
+    button.focus();
+    fireEvent.click(button);
+    const pop = screen.getByRole("dialog", { name: "Partilhar conversa" });
+    expect(pop.contains(document.activeElement)).toBe(true);
+    const create = await within(pop).findByRole("button", { name: /Criar link/ });
+    expect(document.activeElement).toBe(create);
+    fireEvent.click(create);
+    // The pressed control goes as the link shows: the focus goes to the link's first control.
+    await waitFor(() => expect(document.activeElement).toBe(within(pop).getByRole("button", { name: "Copiar link" })));
+    fireEvent.keyDown(document.activeElement!, { key: "Escape" });
+    expect(screen.queryByRole("dialog", { name: "Partilhar conversa" })).toBeNull();
+    expect(document.activeElement).toBe(button);
+  });
+
   it("shows the current link, copies it, and brings it back when revoking fails", async () => {
     const link = `${serviceUrl}/partilha/abc`;
     const { platform } = renderScreen(openConversation, {

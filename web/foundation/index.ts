@@ -1,5 +1,4 @@
-// The web foundation's surface. Other subsystems import from here only, and from ./scroll (the scroll anchor) and
-// ./testing (test helpers), which have entries of their own.
+// The web foundation's surface. Other subsystems import from here only.
 
 export { isInsideShell, invoke, listen, channel, outsideShellText } from "./bridge";
 export type { NativeBridge, NativeEvent, Unlisten } from "./bridge";
@@ -110,6 +109,12 @@ export { focusableSelector, focusableElements } from "./ui/focusableElements";
 export { useFocusTrap } from "./ui/useFocusTrap";
 export type { FocusTrapOptions } from "./ui/useFocusTrap";
 export { useModalDialog } from "./ui/useModalDialog";
+export { usePopover } from "./ui/usePopover";
+export { useInlineConfirm } from "./ui/useInlineConfirm";
+export type { InlineConfirm, InlineConfirmOptions } from "./ui/useInlineConfirm";
+export type { Popover, PopoverOptions } from "./ui/usePopover";
+export { catchLostFocus, focusHomeAttribute, returnFocus } from "./ui/focusReturn";
+export type { FocusTarget } from "./ui/focusReturn";
 export { DropdownSelect } from "./ui/DropdownSelect";
 export type { DropdownOption, DropdownSelectProps } from "./ui/DropdownSelect";
 export { placeMenu } from "./ui/dropdownPlacement";
@@ -143,6 +148,10 @@ export { createDesktopPlatform, saveFailedText, foreignFileText } from "./platfo
 export type { DesktopPlatformOptions } from "./platform/createDesktopPlatform";
 export { downloadFileName } from "./platform/downloadFileName";
 export { saveThroughLink } from "./platform/saveThroughLink";
+
+// The scroll anchor: a scroller keeps the reader's place while what lies above the view changes height.
+export { useScrollAnchor } from "./scroll/useScrollAnchor";
+export { anchorScroller, scrolledByAnchor } from "./scroll/anchorScroller";
 
 // The window's frame, the pages' frame and the update manager.
 export { DesktopWindow, windowControlFailedText } from "./chrome/DesktopWindow";

@@ -1,7 +1,14 @@
 import { Check, Cloud, Copy, Download, Eye, Loader2, Pencil, X } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
-import { saveThroughLink, usePlatform, useTransport, type JsonObject, useLatest } from "../../foundation";
-import { useScrollAnchor } from "../../foundation/scroll";
+import {
+  catchLostFocus,
+  saveThroughLink,
+  usePlatform,
+  useTransport,
+  type JsonObject,
+  useLatest,
+  useScrollAnchor,
+} from "../../foundation";
 import { MarkdownView } from "../markdown/MarkdownView";
 import type { CanvasDocument } from "../markdown/artifacts";
 import { readArtifact } from "./artifactRecords";
@@ -182,7 +189,11 @@ export function CanvasEditor({ doc, onUpdate, onClose }: CanvasEditorProps) {
             className="vn-canvas-btn"
             aria-label="Fechar canvas"
             title="Fechar canvas"
-            onClick={onClose}
+            onClick={() => {
+              onClose();
+              // The panel goes with this button: the focus goes to the message box.
+              catchLostFocus(() => []);
+            }}
           >
             <X size={15} aria-hidden="true" />
           </button>

@@ -209,6 +209,7 @@ export function Composer({
           <textarea
             ref={setInput}
             className="vn-composer-input"
+            data-focus-home=""
             rows={1}
             value={text}
             placeholder={imageMode ? imagePlaceholder : placeholder}
@@ -310,13 +311,7 @@ export function Composer({
             </div>
             {hasPlusMenu && plus.open ? (
               <div {...plus.menuProps} className="vn-popover vn-plus-menu" aria-label="Anexar e conectores">
-                <MenuItem
-                  className="vn-plus-item"
-                  onClick={() => {
-                    plus.close();
-                    pickFiles();
-                  }}
-                >
+                <MenuItem className="vn-plus-item" onClick={() => plus.choose(pickFiles)}>
                   <Paperclip size={16} aria-hidden="true" />
                   <span>Anexar ficheiros</span>
                 </MenuItem>

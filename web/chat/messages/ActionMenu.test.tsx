@@ -13,14 +13,15 @@ function renderMenu() {
         label="Exportar como documento"
         title="Exportar documento"
         menuLabel="Formatos"
-        items={(close) =>
+        items={(choose) =>
           ["PDF", "Word"].map((name) => (
             <MenuItem
               key={name}
-              onClick={() => {
-                close();
-                chosen(name);
-              }}
+              onClick={() =>
+                choose(() => {
+                  chosen(name);
+                })
+              }
             >
               {name}
             </MenuItem>
@@ -69,12 +70,13 @@ describe("ActionMenu", () => {
     else expect(document.activeElement).not.toBe(trigger());
   });
 
-  it("closes when an item is chosen, then runs it", () => {
+  it("closes when an item is chosen, the focus back on the button, then runs it", () => {
     const chosen = renderMenu();
     fireEvent.click(trigger());
     fireEvent.click(screen.getByRole("menuitem", { name: "Word" }));
     expect(chosen).toHaveBeenCalledWith("Word");
     expect(menu()).toBeNull();
+    expect(document.activeElement).toBe(trigger());
     fireEvent.click(trigger());
     expect(menu()).not.toBeNull();
   });

@@ -9,8 +9,8 @@ export type ActionMenuProps = {
   label: string;
   title: string;
   menuLabel: string;
-  /** The menu's items; `close` closes it and leaves the focus where it is. */
-  items: (close: () => void) => ReactNode;
+  /** The menu's items; an item's handler hands its action to `choose`, which closes the menu first, the focus back on the button. */
+  items: (choose: (action: () => void) => void) => ReactNode;
 };
 
 /**
@@ -65,7 +65,7 @@ function OpenMenu({
   const menu = useMenu({ initiallyOpen: true, onClose, triggerRef: trigger });
   return (
     <div {...menu.menuProps} id={id} className="vn-popover vn-menu" aria-label={label}>
-      {items(menu.close)}
+      {items(menu.choose)}
     </div>
   );
 }

@@ -14,15 +14,9 @@ export function ExportDocMenu({ text, onExportDoc }: ExportDocMenuProps) {
       label="Exportar como documento"
       title="Exportar documento"
       menuLabel="Exportar como documento"
-      items={(close) =>
+      items={(choose) =>
         exportFormats.map(([format, label]) => (
-          <MenuItem
-            key={format}
-            onClick={() => {
-              close();
-              onExportDoc(format, exportTitle(text), text);
-            }}
-          >
+          <MenuItem key={format} onClick={() => choose(() => onExportDoc(format, exportTitle(text), text))}>
             {label}
           </MenuItem>
         ))

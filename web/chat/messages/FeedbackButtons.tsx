@@ -56,14 +56,8 @@ export function FeedbackButtons({ messageId, onFeedback }: FeedbackButtonsProps)
         label="Mais ações"
         title="Mais"
         menuLabel="Mais ações"
-        items={(close) => (
-          <MenuItem
-            className="vn-menu-danger"
-            onClick={() => {
-              close();
-              setDialog("report");
-            }}
-          >
+        items={(choose) => (
+          <MenuItem className="vn-menu-danger" onClick={() => choose(() => setDialog("report"))}>
             Denunciar resposta
           </MenuItem>
         )}

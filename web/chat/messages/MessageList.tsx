@@ -1,7 +1,7 @@
 import { ArrowDown } from "lucide-react";
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type ReactNode } from "react";
 import { flushSync } from "react-dom";
-import { useScrollAnchor } from "../../foundation/scroll";
+import { useScrollAnchor } from "../../foundation";
 import type { Message } from "../records";
 import { useChatStore } from "../store/useChatStore";
 import type { ExportDocHandler } from "./documentFormats";

@@ -1,5 +1,5 @@
 import { useRef } from "react";
-import { useScrollAnchor } from "../../foundation/scroll";
+import { useScrollAnchor } from "../../foundation";
 import { MarkdownView } from "../markdown/MarkdownView";
 
 /** The reader view's scrolling text, which keeps the reader's place as its formulas and code are typeset. */

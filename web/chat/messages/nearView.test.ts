@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { anchorScroller } from "../../foundation/scroll";
+import { anchorScroller } from "../../foundation";
 import { fakeFlowLayout } from "../../foundation/testing";
 import { NearView } from "./nearView";
 

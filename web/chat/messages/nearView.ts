@@ -1,4 +1,4 @@
-import { scrolledByAnchor } from "../../foundation/scroll";
+import { scrolledByAnchor } from "../../foundation";
 import { QuietQueue } from "./quietQueue";
 
 export type NearViewOptions = {

@@ -22,10 +22,7 @@ export function ConversationMenu({ groupId, groups, onArchive, onMoveToGroup, on
     },
   });
 
-  const then = (action: () => void) => () => {
-    menu.close();
-    action();
-  };
+  const { choose } = menu;
 
   return (
     <div className="vn-export">
@@ -35,7 +32,7 @@ export function ConversationMenu({ groupId, groups, onArchive, onMoveToGroup, on
       </button>
       {menu.open ? (
         <div {...menu.menuProps} className="vn-popover vn-menu" aria-label="Opções da conversa">
-          <MenuItem onClick={then(onArchive)}>
+          <MenuItem onClick={() => choose(onArchive)}>
             <Archive size={14} aria-hidden="true" /> Arquivar
           </MenuItem>
           {groups.length > 0 ? (
@@ -55,7 +52,7 @@ export function ConversationMenu({ groupId, groups, onArchive, onMoveToGroup, on
                       role="menuitemradio"
                       aria-checked={group.id === groupId}
                       className="vn-menu-sub"
-                      onClick={then(() => onMoveToGroup(group.id))}
+                      onClick={() => choose(() => onMoveToGroup(group.id))}
                     >
                       {group.name}
                     </MenuItem>
@@ -66,7 +63,7 @@ export function ConversationMenu({ groupId, groups, onArchive, onMoveToGroup, on
           <MenuItem
             className="vn-menu-danger"
             onClick={() => {
-              if (armed) then(onDelete)();
+              if (armed) choose(onDelete);
               else setArmed(true);
             }}
           >

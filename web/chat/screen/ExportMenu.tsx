@@ -27,10 +27,7 @@ export function ExportMenu({ conversationId }: { conversationId: string }) {
           {formats.map(({ format, label }) => (
             <MenuItem
               key={format}
-              onClick={() => {
-                menu.close();
-                platform.download(conversationExportPath(conversationId, format));
-              }}
+              onClick={() => menu.choose(() => platform.download(conversationExportPath(conversationId, format)))}
             >
               {label}
             </MenuItem>

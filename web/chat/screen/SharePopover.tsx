@@ -1,6 +1,6 @@
 import { Check, Copy, Link, Loader2, Share2, Unlink } from "lucide-react";
 import { useCallback, useEffect, useRef, useState } from "react";
-import { runOptimistic, toast, useClickOutside, usePlatform, useTransport } from "../../foundation";
+import { runOptimistic, toast, usePlatform, usePopover, useTransport } from "../../foundation";
 import { readShareUrl } from "./readRecords";
 
 export const createShareFailedText = "Não foi possível criar o link de partilha.";
@@ -16,7 +16,6 @@ export function SharePopover({ conversationId }: { conversationId: string }) {
   const [loading, setLoading] = useState(false);
   const [creating, setCreating] = useState(false);
   const [copied, setCopied] = useState(false);
-  const containerRef = useRef<HTMLDivElement>(null);
   // Numbers each opening; an answer for an earlier one (or for a closed pop-over) changes nothing.
   const opening = useRef(0);
   const copiedTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
@@ -25,7 +24,8 @@ export function SharePopover({ conversationId }: { conversationId: string }) {
     opening.current += 1;
     setOpen(false);
   }, []);
-  useClickOutside(open, close, containerRef);
+  // A link created or revoked replaces the control pressed: the focus stays in the pop-over.
+  const popover = usePopover({ open, onClose: close, content: `${loading}:${creating}:${url}` });
 
   useEffect(() => {
     if (!open) return;
@@ -94,20 +94,19 @@ export function SharePopover({ conversationId }: { conversationId: string }) {
   };
 
   return (
-    <div className="vn-export" ref={containerRef}>
+    <div className="vn-export">
       <button
+        {...popover.triggerProps}
         type="button"
         className="vn-export-btn"
         title="Partilhar conversa"
-        aria-haspopup="dialog"
-        aria-expanded={open}
         onClick={() => (open ? close() : setOpen(true))}
       >
         <Share2 size={16} aria-hidden="true" />
         <span className="vn-sr-only">Partilhar</span>
       </button>
       {open ? (
-        <div className="vn-share-pop" role="dialog" aria-label="Partilhar conversa">
+        <div {...popover.popoverProps} className="vn-share-pop" aria-label="Partilhar conversa">
           <div className="vn-share-title">Partilhar conversa</div>
           {loading ? (
             <p className="vn-share-sub">

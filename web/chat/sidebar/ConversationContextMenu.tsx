@@ -15,7 +15,8 @@ import { MenuItem, useMenu } from "../../foundation";
 import type { Conversation, ConversationGroup } from "../records";
 import { useArmedConfirm } from "../screen/useArmedConfirm";
 import type { MenuPosition } from "./menuPlacement";
-import { optionsButtonSelector, useCloseOnViewportChange } from "./useCloseOnViewportChange";
+import { optionsButtonSelector } from "./optionsButtons";
+import { useCloseOnViewportChange } from "./useCloseOnViewportChange";
 
 export type ConversationContextMenuProps = {
   conversation: Conversation;
@@ -23,6 +24,8 @@ export type ConversationContextMenuProps = {
   groups: readonly ConversationGroup[];
   /** The archive is shown: "Desarquivar" stands in for "Arquivar" when it has a handler. */
   archivedView: boolean;
+  /** Where the focus goes as the menu closes: the row's options button, else the list. */
+  focusBack: () => HTMLElement | null;
   onClose: () => void;
   onRename: () => void;
   onPin?: (id: string, pinned: boolean) => void;
@@ -39,6 +42,7 @@ export function ConversationContextMenu(props: ConversationContextMenuProps) {
     position,
     groups,
     archivedView,
+    focusBack,
     onClose,
     onPin,
     onMoveToGroup,
@@ -48,13 +52,15 @@ export function ConversationContextMenu(props: ConversationContextMenuProps) {
   } = props;
   const [submenuOpen, setSubmenuOpen] = useState(false);
   const confirm = useArmedConfirm();
-  const menu = useMenu({ initiallyOpen: true, onClose, ignoreOutside: optionsButtonSelector });
+  const menu = useMenu({
+    initiallyOpen: true,
+    onClose,
+    ignoreOutside: optionsButtonSelector,
+    fallbackFocus: focusBack,
+  });
   useCloseOnViewportChange(menu.menuRef, menu.close);
 
-  const then = (action: () => void) => () => {
-    menu.close();
-    action();
-  };
+  const { choose } = menu;
   const { id } = conversation;
   const unarchive = archivedView && onUnarchive;
 
@@ -65,12 +71,12 @@ export function ConversationContextMenu(props: ConversationContextMenuProps) {
       aria-label="Opções da conversa"
       style={{ position: "fixed", top: position.top, left: position.left }}
     >
-      <MenuItem className="vn-ctx-item" onClick={then(props.onRename)}>
+      <MenuItem className="vn-ctx-item" onClick={() => choose(props.onRename)}>
         <Pencil size={14} aria-hidden="true" />
         Renomear
       </MenuItem>
       {onPin ? (
-        <MenuItem className="vn-ctx-item" onClick={then(() => onPin(id, !conversation.pinned))}>
+        <MenuItem className="vn-ctx-item" onClick={() => choose(() => onPin(id, !conversation.pinned))}>
           {conversation.pinned ? <PinOff size={14} aria-hidden="true" /> : <Pin size={14} aria-hidden="true" />}
           {conversation.pinned ? "Desafixar" : "Fixar"}
         </MenuItem>
@@ -101,14 +107,14 @@ export function ConversationContextMenu(props: ConversationContextMenuProps) {
                     role="menuitemradio"
                     aria-checked={current}
                     className={current ? "vn-ctx-item vn-ctx-subitem vn-ctx-active" : "vn-ctx-item vn-ctx-subitem"}
-                    onClick={then(() => onMoveToGroup(id, group.id))}
+                    onClick={() => choose(() => onMoveToGroup(id, group.id))}
                   >
                     {group.name}
                   </MenuItem>
                 );
               })}
               {conversation.groupId !== null && groups.some((group) => group.id === conversation.groupId) ? (
-                <MenuItem className="vn-ctx-item vn-ctx-subitem" onClick={then(() => onMoveToGroup(id, null))}>
+                <MenuItem className="vn-ctx-item vn-ctx-subitem" onClick={() => choose(() => onMoveToGroup(id, null))}>
                   <FolderMinus size={14} aria-hidden="true" />
                   Tirar do grupo
                 </MenuItem>
@@ -118,12 +124,12 @@ export function ConversationContextMenu(props: ConversationContextMenuProps) {
         </>
       ) : null}
       {unarchive ? (
-        <MenuItem className="vn-ctx-item" onClick={then(() => unarchive(id))}>
+        <MenuItem className="vn-ctx-item" onClick={() => choose(() => unarchive(id))}>
           <ArchiveRestore size={14} aria-hidden="true" />
           Desarquivar
         </MenuItem>
       ) : onArchive ? (
-        <MenuItem className="vn-ctx-item" onClick={then(() => onArchive(id))}>
+        <MenuItem className="vn-ctx-item" onClick={() => choose(() => onArchive(id))}>
           <Archive size={14} aria-hidden="true" />
           Arquivar
         </MenuItem>
@@ -133,12 +139,7 @@ export function ConversationContextMenu(props: ConversationContextMenuProps) {
           <div className="vn-ctx-sep" aria-hidden="true" />
           <MenuItem
             className="vn-ctx-item vn-ctx-danger"
-            onClick={() =>
-              confirm.press(
-                id,
-                then(() => onDelete(id)),
-              )
-            }
+            onClick={() => confirm.press(id, () => choose(() => onDelete(id)))}
           >
             <Trash2 size={14} aria-hidden="true" />
             {confirm.armed === id ? "Apagar mesmo?" : "Apagar"}

@@ -14,9 +14,12 @@ export type ConversationRowProps = {
   onRenameEnd: () => void;
 };
 
-/** The classes that reveal a row's options button while the row is hovered or holds the focus. */
+/**
+ * The classes that reveal a row's options button while the row is hovered or holds the focus, and while its menu
+ * (placed in the document body, outside the row) is open.
+ */
 export const revealClasses =
-  "opacity-0 transition-opacity group-hover:opacity-100 group-focus-within:opacity-100 focus-visible:opacity-100";
+  "opacity-0 transition-opacity group-hover:opacity-100 group-focus-within:opacity-100 focus-visible:opacity-100 aria-expanded:opacity-100";
 
 /** One conversation of the sidebar: its title, which opens it, and its options button; or the rename field. */
 export function ConversationRow({
@@ -72,7 +75,7 @@ export function ConversationRow({
         aria-label="Opções"
         aria-haspopup="menu"
         aria-expanded={menuOpen}
-        data-sidebar-options=""
+        data-sidebar-options={conversation.id}
         onClick={(event) => onToggleMenu(conversation, event.currentTarget)}
       >
         <Ellipsis size={14} aria-hidden="true" />

@@ -1,4 +1,5 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
+import { useState } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { PlatformProvider } from "../../foundation";
 import type { Conversation, ConversationGroup } from "../records";
@@ -14,9 +15,8 @@ function conversation(id: string, fields: Partial<Conversation> = {}): Conversat
 
 const groups: ConversationGroup[] = [{ id: "g1", name: "Viagens", memory: "" }];
 
-function renderSidebar(overrides: Partial<ConversationSidebarProps> = {}) {
-  const platform = fakePlatform();
-  const props: ConversationSidebarProps = {
+function sidebarProps(overrides: Partial<ConversationSidebarProps> = {}): ConversationSidebarProps {
+  return {
     conversations: [conversation("c1"), conversation("c2", { groupId: "g1" })],
     activeId: null,
     user,
@@ -40,6 +40,11 @@ function renderSidebar(overrides: Partial<ConversationSidebarProps> = {}) {
     onMoveToGroup: vi.fn(),
     ...overrides,
   };
+}
+
+function renderSidebar(overrides: Partial<ConversationSidebarProps> = {}) {
+  const platform = fakePlatform();
+  const props = sidebarProps(overrides);
   const view = render(
     <PlatformProvider adapter={platform}>
       <ConversationSidebar {...props} />
@@ -61,7 +66,10 @@ function openMenuOf(title: string) {
 }
 
 beforeEach(() => localStorage.clear());
-afterEach(() => vi.useRealTimers());
+afterEach(() => {
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+});
 
 describe("ConversationSidebar rows", () => {
   it("opens a conversation through the platform and then reports the navigation", () => {
@@ -110,7 +118,6 @@ describe("ConversationSidebar rows", () => {
     fireEvent.pointerEnter(rowOf("Conversa c1"));
     fireEvent.focus(screen.getByRole("button", { name: other }));
     expect([long, "Conversa c1", other].map(slides)).toEqual([true, false, true]);
-    vi.restoreAllMocks();
   });
 
   it("Escape cancels a rename without sending it", () => {
@@ -330,5 +337,97 @@ describe("ConversationSidebar navigation and collapse", () => {
     fireEvent.keyDown(field, { key: "Escape" });
     expect(props.onSearch).toHaveBeenLastCalledWith("");
     expect(props.onToggleSearch).toHaveBeenCalledTimes(1);
+  });
+});
+
+// The sidebar with the app's state behind it (its search open): what a choice does shows in the same update.
+function StatefulSidebar({ start }: { start: Conversation[] }) {
+  const [conversations, setConversations] = useState(start);
+  const [searchOpen, setSearchOpen] = useState(true);
+  const change = (id: string, fields: Partial<Conversation>) =>
+    setConversations((list) => list.map((item) => (item.id === id ? { ...item, ...fields } : item)));
+  return (
+    <PlatformProvider adapter={fakePlatform()}>
+      <ConversationSidebar
+        {...sidebarProps({ conversations, groups: [], searchOpen })}
+        onToggleSearch={() => setSearchOpen((now) => !now)}
+        onRename={(id, title) => change(id, { title })}
+        onPin={(id, pinned) => change(id, { pinned })}
+        onArchive={(id) => setConversations((list) => list.filter((item) => item.id !== id))}
+      />
+    </PlatformProvider>
+  );
+}
+
+const optionsOf = (title: string) =>
+  within(screen.getByText(title).closest(".vn-conversation-row") as HTMLElement).getByRole("button", {
+    name: "Opções",
+  });
+const settle = () => act(() => Promise.resolve());
+
+describe("ConversationSidebar focus", () => {
+  it("Escape in a row's menu gives the focus back to the row's options button", () => {
+    renderSidebar();
+    const menu = openMenuOf("Conversa c1");
+    expect(menu.contains(document.activeElement)).toBe(true);
+    fireEvent.keyDown(document.activeElement!, { key: "Escape" });
+    expect(screen.queryByRole("menu")).toBeNull();
+    expect(document.activeElement).toBe(optionsOf("Conversa c1"));
+  });
+
+  it("Escape in a group's menu gives the focus back to the group's options button", () => {
+    renderSidebar();
+    const button = screen.getByRole("button", { name: "Opções do grupo" });
+    fireEvent.click(button);
+    fireEvent.keyDown(document.activeElement!, { key: "Escape" });
+    expect(document.activeElement).toBe(button);
+  });
+
+  it("a row's options button stays shown while its menu is open", () => {
+    renderSidebar();
+    openMenuOf("Conversa c1");
+    const button = optionsOf("Conversa c1");
+    expect(button.getAttribute("aria-expanded")).toBe("true");
+    expect(button.className.split(" ")).toContain("aria-expanded:opacity-100");
+  });
+
+  it("pinning a conversation moves its row, and the focus follows to the row's options button", async () => {
+    render(<StatefulSidebar start={[conversation("c1"), conversation("c2")]} />);
+    const before = optionsOf("Conversa c2");
+    fireEvent.click(within(openMenuOf("Conversa c2")).getByRole("menuitem", { name: "Fixar" }));
+    await settle();
+    const after = optionsOf("Conversa c2");
+    expect(after).not.toBe(before);
+    expect(document.activeElement).toBe(after);
+  });
+
+  it("archiving a conversation takes its row away, and the focus goes to the list, not the page's body", async () => {
+    const { container } = render(<StatefulSidebar start={[conversation("c1"), conversation("c2")]} />);
+    fireEvent.click(within(openMenuOf("Conversa c1")).getByRole("menuitem", { name: "Arquivar" }));
+    await settle();
+    expect(screen.queryByText("Conversa c1")).toBeNull();
+    expect(document.activeElement).toBe(container.querySelector(".vn-conversation-list"));
+  });
+
+  it.each([
+    ["Escape", "Outro"],
+    ["Enter", "Novo nome"],
+  ])("a rename ended with %s gives the focus to the row's options button", async (key, typed) => {
+    render(<StatefulSidebar start={[conversation("c1")]} />);
+    fireEvent.click(within(openMenuOf("Conversa c1")).getByRole("menuitem", { name: /Renomear/ }));
+    const field = screen.getByRole("textbox", { name: "Novo título da conversa" });
+    fireEvent.change(field, { target: { value: typed } });
+    fireEvent.keyDown(field, { key });
+    await settle();
+    const title = key === "Enter" ? typed : "Conversa c1";
+    expect(document.activeElement).toBe(optionsOf(title));
+  });
+
+  it("closing the search with Escape gives the focus to the search button", async () => {
+    render(<StatefulSidebar start={[conversation("c1")]} />);
+    fireEvent.keyDown(screen.getByRole("searchbox", { name: "Procurar conversas" }), { key: "Escape" });
+    await settle();
+    expect(screen.queryByRole("searchbox")).toBeNull();
+    expect(document.activeElement?.textContent).toMatch(/Pesquisar/);
   });
 });

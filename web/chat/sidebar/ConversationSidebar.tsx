@@ -1,6 +1,6 @@
 import { PanelLeftClose, PanelLeftOpen, Plus } from "lucide-react";
 import { Fragment, useCallback, useEffect, useMemo, useRef, useState, type ReactNode, type RefObject } from "react";
-import { BrandWordmark, UserMenu, type SessionUser, usePlatform } from "../../foundation";
+import { BrandWordmark, catchLostFocus, UserMenu, type SessionUser, usePlatform } from "../../foundation";
 import type { Conversation, ConversationGroup } from "../records";
 import { InlineRename } from "../screen/InlineRename";
 import { ConversationContextMenu } from "./ConversationContextMenu";
@@ -9,6 +9,7 @@ import { sidebarPlaces } from "./conversationPlaces";
 import { GroupMenu } from "./GroupMenu";
 import { GroupRow } from "./GroupRow";
 import { conversationMenuPosition, groupMenuPosition, type MenuPosition } from "./menuPlacement";
+import { groupOptionsKey, optionsButton } from "./optionsButtons";
 import { SidebarNav } from "./SidebarNav";
 import { SidebarSearch } from "./SidebarSearch";
 import { useSidebarCollapsed } from "./useSidebarCollapsed";
@@ -111,6 +112,18 @@ export function ConversationSidebar(props: ConversationSidebarProps) {
   );
   const closeMenu = useCallback(() => setMenu(null), []);
   const closeGroupMenu = useCallback(() => setGroupMenu(null), []);
+  // A row's menu, or its rename, gives the focus back to the row's options button, else to the list.
+  const listRef = useRef<HTMLDivElement>(null);
+  const focusBack = (key: string) => optionsButton(key) ?? listRef.current;
+  const searchButtonRef = useRef<HTMLButtonElement>(null);
+  const closeSearch = () => {
+    props.onToggleSearch();
+    catchLostFocus(() => [searchButtonRef.current]);
+  };
+  const endRename = (key: string, end: () => void) => {
+    end();
+    catchLostFocus(() => [focusBack(key)]);
+  };
 
   const toggleMenu = (conversation: Conversation, button: HTMLElement) => {
     setGroupMenu(null);
@@ -145,7 +158,7 @@ export function ConversationSidebar(props: ConversationSidebarProps) {
       onOpen={openConversation}
       onToggleMenu={toggleMenu}
       onRename={props.onRename}
-      onRenameEnd={() => setRenamingId(null)}
+      onRenameEnd={() => endRename(conversation.id, () => setRenamingId(null))}
     />
   );
 
@@ -196,6 +209,7 @@ export function ConversationSidebar(props: ConversationSidebarProps) {
         onOpenArtifacts={props.onOpenArtifacts}
         onOpenWorkTasks={props.onOpenWorkTasks}
         onToggleArchived={props.onToggleArchived}
+        searchButtonRef={searchButtonRef}
         go={go}
         onNavigate={onNavigate}
       />
@@ -204,12 +218,12 @@ export function ConversationSidebar(props: ConversationSidebarProps) {
           value={props.searchText ?? ""}
           searchRef={props.searchRef}
           onSearch={props.onSearch}
-          onClose={props.onToggleSearch}
+          onClose={closeSearch}
           onOpenGlobalSearch={props.onOpenGlobalSearch}
           onNavigate={onNavigate}
         />
       ) : null}
-      <div className="vn-conversation-list">
+      <div ref={listRef} className="vn-conversation-list" tabIndex={-1}>
         {showGroups ? (
           <>
             <div className="vn-section-row">
@@ -253,7 +267,7 @@ export function ConversationSidebar(props: ConversationSidebarProps) {
                 onToggle={toggleGroup}
                 onToggleMenu={toggleGroupMenu}
                 onRename={props.onRenameGroup}
-                onRenameEnd={() => setRenamingGroupId(null)}
+                onRenameEnd={() => endRename(groupOptionsKey(group.id), () => setRenamingGroupId(null))}
               >
                 {members.map(row)}
               </GroupRow>
@@ -295,6 +309,7 @@ export function ConversationSidebar(props: ConversationSidebarProps) {
           position={menu.position}
           groups={groups}
           archivedView={showArchived}
+          focusBack={() => focusBack(menuConversation.id)}
           onClose={closeMenu}
           onRename={() => setRenamingId(menuConversation.id)}
           onPin={props.onPin}
@@ -308,6 +323,7 @@ export function ConversationSidebar(props: ConversationSidebarProps) {
         <GroupMenu
           group={menuGroup}
           position={groupMenu.position}
+          focusBack={() => focusBack(groupOptionsKey(menuGroup.id))}
           onClose={closeGroupMenu}
           onRename={() => setRenamingGroupId(menuGroup.id)}
           onEditMemory={props.onEditGroupMemory}

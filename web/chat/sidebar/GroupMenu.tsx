@@ -4,11 +4,13 @@ import { MenuItem, useMenu } from "../../foundation";
 import type { ConversationGroup } from "../records";
 import { useArmedConfirm } from "../screen/useArmedConfirm";
 import type { MenuPosition } from "./menuPlacement";
-import { optionsButtonSelector } from "./useCloseOnViewportChange";
+import { optionsButtonSelector } from "./optionsButtons";
 
 export type GroupMenuProps = {
   group: ConversationGroup;
   position: MenuPosition;
+  /** Where the focus goes as the menu closes: the group's options button, else the list. */
+  focusBack: () => HTMLElement | null;
   onClose: () => void;
   onRename: () => void;
   onEditMemory?: (group: ConversationGroup) => void;
@@ -16,14 +18,15 @@ export type GroupMenuProps = {
 };
 
 /** The menu of one group, placed over the page in the document body. */
-export function GroupMenu({ group, position, onClose, onRename, onEditMemory, onDelete }: GroupMenuProps) {
+export function GroupMenu({ group, position, focusBack, onClose, onRename, onEditMemory, onDelete }: GroupMenuProps) {
   const confirm = useArmedConfirm();
-  const menu = useMenu({ initiallyOpen: true, onClose, ignoreOutside: optionsButtonSelector });
-
-  const then = (action: () => void) => () => {
-    menu.close();
-    action();
-  };
+  const menu = useMenu({
+    initiallyOpen: true,
+    onClose,
+    ignoreOutside: optionsButtonSelector,
+    fallbackFocus: focusBack,
+  });
+  const { choose } = menu;
 
   return createPortal(
     <div
@@ -32,12 +35,12 @@ export function GroupMenu({ group, position, onClose, onRename, onEditMemory, on
       aria-label="Opções do grupo"
       style={{ position: "fixed", top: position.top, left: position.left }}
     >
-      <MenuItem className="vn-ctx-item" onClick={then(onRename)}>
+      <MenuItem className="vn-ctx-item" onClick={() => choose(onRename)}>
         <Pencil size={14} aria-hidden="true" />
         Renomear
       </MenuItem>
       {onEditMemory ? (
-        <MenuItem className="vn-ctx-item" onClick={then(() => onEditMemory(group))}>
+        <MenuItem className="vn-ctx-item" onClick={() => choose(() => onEditMemory(group))}>
           <Brain size={14} aria-hidden="true" />
           Memória partilhada
         </MenuItem>
@@ -47,12 +50,7 @@ export function GroupMenu({ group, position, onClose, onRename, onEditMemory, on
           <div className="vn-ctx-sep" aria-hidden="true" />
           <MenuItem
             className="vn-ctx-item vn-ctx-danger"
-            onClick={() =>
-              confirm.press(
-                group.id,
-                then(() => onDelete(group.id)),
-              )
-            }
+            onClick={() => confirm.press(group.id, () => choose(() => onDelete(group.id)))}
           >
             <Trash2 size={14} aria-hidden="true" />
             {confirm.armed === group.id ? "Apagar mesmo?" : "Apagar grupo"}

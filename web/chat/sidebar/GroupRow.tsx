@@ -3,6 +3,7 @@ import type { ReactNode } from "react";
 import type { ConversationGroup } from "../records";
 import { InlineRename } from "../screen/InlineRename";
 import { revealClasses } from "./ConversationRow";
+import { groupOptionsKey } from "./optionsButtons";
 
 export type GroupRowProps = {
   group: ConversationGroup;
@@ -67,7 +68,7 @@ export function GroupRow({
               aria-label="Opções do grupo"
               aria-haspopup="menu"
               aria-expanded={menuOpen}
-              data-sidebar-options=""
+              data-sidebar-options={groupOptionsKey(group.id)}
               onClick={(event) => onToggleMenu(group, event.currentTarget)}
             >
               <Ellipsis size={14} aria-hidden="true" />

@@ -1,5 +1,5 @@
 import { Archive, Briefcase, Code, Layers, Library, ListChecks, Search, SquarePen, Timer } from "lucide-react";
-import type { ReactNode } from "react";
+import type { ReactNode, Ref } from "react";
 
 export type SidebarNavProps = {
   searchOpen: boolean;
@@ -12,6 +12,8 @@ export type SidebarNavProps = {
   onOpenArtifacts?: () => void;
   onOpenWorkTasks?: () => void;
   onToggleArchived: () => void;
+  /** Receives the search button, where the focus goes back when the search closes. */
+  searchButtonRef?: Ref<HTMLButtonElement>;
   /** Goes to a route of the app. */
   go: (path: string) => void;
   /** Called after any navigation. */
@@ -25,6 +27,7 @@ function Item({
   className = "vn-nav-item",
   pressed,
   expanded,
+  buttonRef,
   onClick,
 }: {
   icon: ReactNode;
@@ -33,11 +36,13 @@ function Item({
   className?: string;
   pressed?: boolean;
   expanded?: boolean;
+  buttonRef?: Ref<HTMLButtonElement> | undefined;
   onClick: () => void;
 }) {
   const active = pressed === true || expanded === true;
   return (
     <button
+      ref={buttonRef}
       type="button"
       className={active ? `${className} vn-nav-item-active` : className}
       title={title}
@@ -80,6 +85,7 @@ export function SidebarNav(props: SidebarNavProps) {
         label="Pesquisar"
         title="Pesquisar"
         expanded={props.searchOpen}
+        buttonRef={props.searchButtonRef}
         onClick={props.onToggleSearch}
       />
       <Item

@@ -1,8 +1,5 @@
 import { useEffect, type RefObject } from "react";
 
-/** Marks the sidebar's options buttons: a press on one of them toggles or switches menus instead of dismissing. */
-export const optionsButtonSelector = "[data-sidebar-options]";
-
 /** Closes a menu placed over the page on any scroll outside it and on every window resize: its place is stale. */
 export function useCloseOnViewportChange(menuRef: RefObject<HTMLElement | null>, onClose: () => void): void {
   useEffect(() => {

@@ -47,6 +47,7 @@ export function CodeComposer(props: CodeComposerProps) {
         <textarea
           ref={inputRef}
           className="vn-code-input"
+          data-focus-home=""
           rows={1}
           aria-label="Tarefa para o Vorn Code"
           placeholder={hasFolder ? "Descreve o que queres construir ou melhorar…" : "Começa por escolher uma pasta…"}

@@ -1,4 +1,5 @@
 import { FileCodeCorner, ShieldCheck, Smartphone, Undo2, X } from "lucide-react";
+import { catchLostFocus } from "../../foundation";
 import type { CodeItem } from "../codeSessions";
 import { approvalHeads, changesHeading } from "./codeScreenTexts";
 import type { PendingApproval } from "./codeScreenTypes";
@@ -20,14 +21,22 @@ export type CodeReviewPaneProps = {
   onClose: () => void;
 };
 
+// The pane goes with its close button: the focus goes back to the top bar's toggle (the shown screen's; the
+// workspace keeps the others mounted and hidden).
+const reviewToggles = () => Array.from(document.querySelectorAll<HTMLElement>('[aria-controls="code-review"]'));
+
 export function CodeReviewPane(props: CodeReviewPaneProps) {
   const { pending, changes } = props;
+  const close = () => {
+    props.onClose();
+    catchLostFocus(reviewToggles);
+  };
   const shown = changes.find((change) => change.id === props.selected) ?? changes[changes.length - 1];
   return (
     <aside className="vn-code-review" id="code-review" aria-label="Revisão do projeto">
       <header>
         <span>{pending ? "A tua aprovação" : "Alterações"}</span>
-        <button type="button" aria-label="Fechar revisão" onClick={props.onClose}>
+        <button type="button" aria-label="Fechar revisão" onClick={close}>
           <X size={16} aria-hidden="true" />
         </button>
       </header>

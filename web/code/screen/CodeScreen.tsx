@@ -10,8 +10,7 @@ import {
   TestTubeDiagonal,
 } from "lucide-react";
 import { useCallback, useLayoutEffect, useRef, useState } from "react";
-import { AppRail, BrandSymbolIcon, useLatest, type Shell } from "../../foundation";
-import { useScrollAnchor } from "../../foundation/scroll";
+import { AppRail, BrandSymbolIcon, useLatest, useScrollAnchor, type Shell } from "../../foundation";
 import { folderName } from "../recentProjects";
 import { CodeComposer } from "./CodeComposer";
 import { CodeRail } from "./CodeRail";
@@ -130,6 +129,7 @@ export function CodeScreen(props: CodeScreenProps) {
           busy={locked}
           pending={pending !== null}
           changes={screen.changes.length}
+          reviewOpen={screen.reviewOpen}
           hasFolder={folder !== null}
           onNewConversation={newConversation}
           onToggleReview={() => screen.setReviewOpen(!screen.reviewOpen)}

@@ -11,6 +11,8 @@ export type CodeTopBarProps = {
   busy: boolean;
   pending: boolean;
   changes: number;
+  /** Whether the review pane is shown. */
+  reviewOpen: boolean;
   /** True when the screen has a folder: a new conversation is a new session of it, asked at once. */
   hasFolder: boolean;
   onNewConversation: () => void;
@@ -66,6 +68,7 @@ export function CodeTopBar(props: CodeTopBarProps) {
           className={props.pending ? "vn-code-topbtn has-pending" : "vn-code-topbtn"}
           title="Rever alterações"
           aria-controls="code-review"
+          aria-expanded={props.reviewOpen}
           onClick={props.onToggleReview}
         >
           <PanelRight size={17} aria-hidden="true" />

@@ -3,9 +3,10 @@
 
 /**
  * The measures in the order they are taken, each level keeping those before it. The title gives way first, by
- * itself, down to the width it keeps; then the header's middle leaves the centre, and the chips, the gaps, the
- * mode switch, the sidebar slot, the update button's label (only while it offers the update) and the tightest gaps
- * give way in turn; last the title goes with its chips.
+ * itself, down to the width it keeps; then the header's middle leaves the centre, and the chips (with what else is
+ * said beside a title: a page's caption, the coding bar's branch and remote label), the gaps, the mode switch, the
+ * sidebar slot, the update button's label (only while it offers the update) and the tightest gaps give way in turn;
+ * last the title goes with its chips. The window's width alone takes none of them.
  */
 export const roomMeasures = ["uncentred", "chips", "gaps", "switch", "slot", "icon", "tight", "untitled"] as const;
 

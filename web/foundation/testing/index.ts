@@ -9,3 +9,4 @@ export { fakeBoxLayout } from "./fakeBoxLayout";
 export type { FakeBoxLayout } from "./fakeBoxLayout";
 export { fakeFlowLayout } from "./fakeFlowLayout";
 export type { FakeFlowLayout } from "./fakeFlowLayout";
+export { Opening, openFromButton, pressOutsideOntoNothing } from "./focusFixtures";

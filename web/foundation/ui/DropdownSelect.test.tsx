@@ -1,6 +1,7 @@
 import { fireEvent, render, screen } from "@testing-library/react";
 import { useState } from "react";
 import { describe, expect, it, vi } from "vitest";
+import { pressOutsideOntoNothing } from "../testing";
 import { DropdownSelect, type DropdownOption } from "./DropdownSelect";
 
 const options: DropdownOption[] = [
@@ -119,6 +120,14 @@ describe("DropdownSelect keys", () => {
     const outside = screen.getByRole("button", { name: "fora" });
     fireEvent.mouseDown(outside);
     expect(screen.queryByRole("listbox")).toBeNull();
+  });
+
+  it("a press outside that leaves the focus on nothing gives it back to the trigger", () => {
+    render(<Harness />);
+    fireEvent.click(trigger());
+    pressOutsideOntoNothing();
+    expect(screen.queryByRole("listbox")).toBeNull();
+    expect(document.activeElement).toBe(trigger());
   });
 });
 

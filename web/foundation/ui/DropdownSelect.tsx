@@ -14,6 +14,7 @@ import {
 } from "react";
 import { createPortal } from "react-dom";
 import { placeMenu, type MenuPlacement } from "./dropdownPlacement";
+import { returnFocus, returnFocusAfterPress } from "./focusReturn";
 import { useClickOutside, type OutsideReason } from "./useClickOutside";
 
 export type DropdownOption = {
@@ -71,7 +72,7 @@ export function DropdownSelect({
 
   const closeWithReturn = useCallback(() => {
     setOpen(false);
-    triggerRef.current?.focus();
+    returnFocus(triggerRef.current);
   }, []);
 
   const place = useCallback(() => {
@@ -119,9 +120,12 @@ export function DropdownSelect({
     };
   }, [open, place]);
 
-  // Escape belongs to the menu's own keys, which give the focus back to the trigger; here only presses close it.
+  // Escape belongs to the menu's own keys, which give the focus back to the trigger; here only presses close it,
+  // leaving the focus where the press put it, or on the trigger when that was nowhere.
   const closeOnPress = useCallback((reason: OutsideReason) => {
-    if (reason === "press") setOpen(false);
+    if (reason !== "press") return;
+    setOpen(false);
+    returnFocusAfterPress(menuRef.current, triggerRef.current);
   }, []);
   const inside = useMemo(() => [menuRef, triggerRef] as const, []);
   useClickOutside(open, closeOnPress, inside);

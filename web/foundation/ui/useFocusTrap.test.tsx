@@ -1,6 +1,7 @@
 import { fireEvent, render, screen } from "@testing-library/react";
 import { useRef, useState } from "react";
 import { describe, expect, it, vi } from "vitest";
+import { Opening, openFromButton } from "../testing";
 import { focusableElements } from "./focusableElements";
 import { useClickOutside } from "./useClickOutside";
 import { useFocusTrap } from "./useFocusTrap";
@@ -81,6 +82,60 @@ describe("useFocusTrap", () => {
     expect(document.activeElement).toBe(screen.getByRole("button", { name: "parar" }));
     unmount();
     expect(document.activeElement).toBe(opener);
+    opener.remove();
+  });
+
+  it("gives the focus back to the opener even when a field inside took it as it mounted", () => {
+    function Field({ onDone }: { onDone: () => void }) {
+      const ref = useRef<HTMLDivElement>(null);
+      useFocusTrap(ref);
+      return (
+        <div ref={ref}>
+          <input aria-label="chave" autoFocus />
+          <button type="button" onClick={onDone}>
+            cancelar
+          </button>
+        </div>
+      );
+    }
+    render(<Opening popup={(close) => <Field onDone={close} />} />);
+    const opener = openFromButton();
+    expect(document.activeElement).toBe(screen.getByRole("textbox", { name: "chave" }));
+    fireEvent.click(screen.getByRole("button", { name: "cancelar" }));
+    expect(document.activeElement).toBe(opener);
+  });
+
+  it("gives the focus to fallbackFocus when nothing had it before, never leaving it on the body", () => {
+    function Lone() {
+      const [on, setOn] = useState(true);
+      const ref = useRef<HTMLDivElement>(null);
+      useFocusTrap(ref, { ativo: on, fallbackFocus: () => screen.getByRole("button", { name: "cartão" }) });
+      return (
+        <>
+          <button type="button">cartão</button>
+          <div ref={ref}>
+            <button type="button" onClick={() => setOn(false)}>
+              fechar
+            </button>
+          </div>
+        </>
+      );
+    }
+    (document.activeElement as HTMLElement | null)?.blur();
+    render(<Lone />);
+    fireEvent.click(screen.getByRole("button", { name: "fechar" }));
+    expect(document.activeElement).toBe(screen.getByRole("button", { name: "cartão" }));
+  });
+
+  it("leaves alone a focus that moved out of it before it ended", () => {
+    const opener = document.createElement("button");
+    document.body.append(opener);
+    opener.focus();
+    render(<Trap />);
+    const outside = screen.getByRole("button", { name: "fora" });
+    outside.focus();
+    fireEvent.click(outside);
+    expect(document.activeElement).toBe(outside);
     opener.remove();
   });
 

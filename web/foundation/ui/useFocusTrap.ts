@@ -1,20 +1,34 @@
 import { useEffect, type RefObject } from "react";
 import { focusableElements } from "./focusableElements";
+import { focusIsFree, returnFocus, type FocusTarget } from "./focusReturn";
+import { focusBefore, useFocusAtMount } from "./useFocusAtMount";
 import { useLatest } from "./useLatest";
 
-export type FocusTrapOptions = { ativo?: boolean; aoEscape?: () => void };
+export type FocusTrapOptions = {
+  ativo?: boolean;
+  aoEscape?: () => void;
+  /** Where the focus goes when the trap ends and what had the focus before it is no longer in the page. */
+  fallbackFocus?: (() => FocusTarget) | undefined;
+};
 
-/** While active, keeps Tab and Shift+Tab inside the container and gives the focus back when it ends. */
+/**
+ * While active, keeps Tab and Shift+Tab inside the container and gives the focus back when it ends: to what had it
+ * before, else to `fallbackFocus`, else to the screen's home of the focus.
+ */
 export function useFocusTrap(
   ref: RefObject<HTMLElement | null>,
-  { ativo = true, aoEscape }: FocusTrapOptions = {},
+  { ativo = true, aoEscape, fallbackFocus }: FocusTrapOptions = {},
 ): void {
   const escapeRef = useLatest(aoEscape);
+  const fallbackRef = useLatest(fallbackFocus);
+  const atMount = useFocusAtMount();
 
   useEffect(() => {
     const container = ref.current;
     if (!ativo || !container) return;
-    const previous = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+    const previous = focusBefore(container, atMount);
+    // The owner's fallback as the trap ends, not as it began.
+    const fallback = () => fallbackRef.current?.();
 
     if (!container.contains(document.activeElement)) {
       const first = focusableElements(container)[0];
@@ -59,9 +73,7 @@ export function useFocusTrap(
 
     return () => {
       document.removeEventListener("keydown", onKeyDown, true);
-      const active = document.activeElement;
-      const focusIsFree = active === null || active === document.body || container.contains(active);
-      if (focusIsFree && previous && previous.isConnected) previous.focus({ preventScroll: true });
+      if (focusIsFree(container)) returnFocus(previous, fallback);
     };
-  }, [ref, ativo, escapeRef]);
+  }, [ref, ativo, escapeRef, fallbackRef, atMount]);
 }

@@ -1,5 +1,7 @@
-import { fireEvent, render, screen } from "@testing-library/react";
+import { act, fireEvent, render, screen } from "@testing-library/react";
+import { useState } from "react";
 import { describe, expect, it, vi } from "vitest";
+import { pressOutsideOntoNothing } from "../testing";
 import { MenuItem } from "./MenuItem";
 import { menuKeyAction, type MenuKeyAction } from "./menuKeys";
 import { useMenu } from "./useMenu";
@@ -51,6 +53,33 @@ function Fixture({ onClose, initiallyOpen }: { onClose?: () => void; initiallyOp
       <button type="button" className="ignorar">
         ignorado
       </button>
+    </>
+  );
+}
+
+// A menu of choices, one chosen, and a choice ("Arquivar") that takes the trigger's row away.
+function Chooser({ onChoose }: { onChoose?: () => void }) {
+  const [shown, setShown] = useState(true);
+  const menu = useMenu({ fallbackFocus: () => screen.getByRole("list") });
+  return (
+    <>
+      {shown ? (
+        <button {...menu.triggerProps} type="button">
+          Abrir
+        </button>
+      ) : null}
+      {menu.open ? (
+        <div {...menu.menuProps} aria-label="Ordem">
+          <MenuItem role="menuitemradio" aria-checked={false} onClick={() => menu.choose(() => onChoose?.())}>
+            Nome
+          </MenuItem>
+          <MenuItem role="menuitemradio" aria-checked>
+            Data
+          </MenuItem>
+          <MenuItem onClick={() => menu.choose(() => setShown(false))}>Arquivar</MenuItem>
+        </div>
+      ) : null}
+      <div role="list" tabIndex={-1} />
     </>
   );
 }
@@ -136,5 +165,38 @@ describe("useMenu", () => {
     expect(focusedText()).toBe("Um");
     fireEvent.mouseDown(document.body);
     expect(onClose).toHaveBeenCalledTimes(1);
+  });
+
+  it("opens on its chosen choice when it has one", () => {
+    render(<Chooser />);
+    fireEvent.click(trigger());
+    expect(focusedText()).toBe("Data");
+  });
+
+  it("a choice closes it with the focus on the trigger before its action runs", () => {
+    const seen: (string | null | undefined)[] = [];
+    render(<Chooser onChoose={() => seen.push(document.activeElement?.textContent)} />);
+    fireEvent.click(trigger());
+    fireEvent.click(screen.getByRole("menuitemradio", { name: "Nome" }));
+    expect(seen).toEqual(["Abrir"]);
+    expect(screen.queryByRole("menu")).toBeNull();
+    expect(document.activeElement).toBe(trigger());
+  });
+
+  it("a choice that takes its trigger away gives the focus to the fallback once that has rendered", async () => {
+    render(<Chooser />);
+    fireEvent.click(trigger());
+    fireEvent.click(screen.getByRole("menuitem", { name: "Arquivar" }));
+    await act(() => Promise.resolve());
+    expect(screen.queryByRole("button", { name: "Abrir" })).toBeNull();
+    expect(document.activeElement).toBe(screen.getByRole("list"));
+  });
+
+  it("a press outside that leaves the focus on nothing gives it back to the trigger", () => {
+    render(<Fixture />);
+    fireEvent.click(trigger());
+    pressOutsideOntoNothing();
+    expect(screen.queryByRole("menu")).toBeNull();
+    expect(document.activeElement).toBe(trigger());
   });
 });

@@ -8,6 +8,7 @@ import {
   type KeyboardEvent,
   type RefObject,
 } from "react";
+import { returnFocus, returnFocusAfterPress, type FocusTarget } from "./focusReturn";
 import { menuKeyAction } from "./menuKeys";
 import { useClickOutside, type OutsideReason } from "./useClickOutside";
 import { useLatest } from "./useLatest";
@@ -21,8 +22,27 @@ function menuItems(menu: HTMLElement | null): HTMLElement[] {
   );
 }
 
-function focusTrigger(trigger: RefObject<HTMLButtonElement | null>): void {
-  trigger.current?.focus({ preventScroll: true });
+/** The item a menu opens on: the chosen one of its choices, else its first. */
+function openingItem(items: readonly HTMLElement[]): HTMLElement | undefined {
+  const chosen = items.find(
+    (item) => item.getAttribute("role") === "menuitemradio" && item.getAttribute("aria-checked") === "true",
+  );
+  return chosen ?? items[0];
+}
+
+type Ref<V> = RefObject<V | null | undefined>;
+
+// Read as the menu closes: the trigger and the owner's fallback of that moment.
+function focusBackOnTrigger(trigger: Ref<HTMLElement>, fallback: Ref<() => FocusTarget>): void {
+  returnFocus(trigger.current, () => fallback.current?.());
+}
+
+function focusBackAfterPress(
+  menu: Ref<HTMLElement>,
+  trigger: Ref<HTMLElement>,
+  fallback: Ref<() => FocusTarget>,
+): void {
+  returnFocusAfterPress(menu.current, trigger.current, () => fallback.current?.());
 }
 
 export type MenuOptions = {
@@ -34,6 +54,8 @@ export type MenuOptions = {
   ignoreOutside?: string;
   /** The owner's own trigger, for a menu mounted only while open beside a trigger that stays. */
   triggerRef?: RefObject<HTMLButtonElement | null>;
+  /** Where the focus goes when the menu closes and its trigger is no longer in the page. */
+  fallbackFocus?: () => FocusTarget;
 };
 
 export type Menu<T extends HTMLElement> = {
@@ -44,6 +66,8 @@ export type Menu<T extends HTMLElement> = {
   close: () => void;
   /** Closes and gives the focus back to the trigger. */
   closeToTrigger: () => void;
+  /** What an item does when chosen: closes with the focus back on the trigger, then runs `action`. */
+  choose: (action: () => void) => void;
   triggerRef: RefObject<HTMLButtonElement | null>;
   menuRef: RefObject<T | null>;
   /** For a button that opens the menu: its state, and the arrows open the menu too. */
@@ -65,9 +89,10 @@ export type Menu<T extends HTMLElement> = {
 };
 
 /**
- * A menu's behaviour: open and closed, the focus on its first item when it opens, the arrows, Home and End moving
- * round its items, Escape and Tab closing it with the focus back on the trigger, and a press outside the trigger
- * and the menu closing it where the focus is.
+ * A menu's behaviour: open and closed, the focus on its chosen or first item when it opens, the arrows, Home and
+ * End moving round its items, Escape, Tab and a choice closing it with the focus back on the trigger, and a press
+ * outside the trigger and the menu closing it where the press put the focus (back on the trigger when nowhere).
+ * A trigger gone from the page passes the focus to `fallbackFocus`, else to the screen's home of the focus.
  */
 export function useMenu<T extends HTMLElement = HTMLDivElement>(options: MenuOptions = {}): Menu<T> {
   const { initiallyOpen = false, ignoreOutside } = options;
@@ -77,6 +102,7 @@ export function useMenu<T extends HTMLElement = HTMLDivElement>(options: MenuOpt
   const menuRef = useRef<T>(null);
   const menuId = useId();
   const onCloseRef = useLatest(options.onClose);
+  const fallbackRef = useLatest(options.fallbackFocus);
 
   const close = useCallback(() => {
     setOpen(false);
@@ -84,8 +110,15 @@ export function useMenu<T extends HTMLElement = HTMLDivElement>(options: MenuOpt
   }, [onCloseRef]);
   const closeToTrigger = useCallback(() => {
     close();
-    focusTrigger(triggerRef);
-  }, [close, triggerRef]);
+    focusBackOnTrigger(triggerRef, fallbackRef);
+  }, [close, triggerRef, fallbackRef]);
+  const choose = useCallback(
+    (action: () => void) => {
+      closeToTrigger();
+      action();
+    },
+    [closeToTrigger],
+  );
   const openMenu = useCallback(() => setOpen(true), []);
   const toggle = useCallback(() => {
     if (open) close();
@@ -93,7 +126,7 @@ export function useMenu<T extends HTMLElement = HTMLDivElement>(options: MenuOpt
   }, [open, close]);
 
   useLayoutEffect(() => {
-    if (open) menuItems(menuRef.current)[0]?.focus({ preventScroll: true });
+    if (open) openingItem(menuItems(menuRef.current))?.focus({ preventScroll: true });
   }, [open]);
 
   // Escape from outside the menu's own keys gives the focus back only when it was in the menu or went nowhere.
@@ -101,10 +134,14 @@ export function useMenu<T extends HTMLElement = HTMLDivElement>(options: MenuOpt
     (reason: OutsideReason) => {
       const focused = document.activeElement;
       const inMenu = focused === null || focused === document.body || menuRef.current?.contains(focused) === true;
-      if (reason === "escape" && inMenu) closeToTrigger();
-      else close();
+      if (reason === "escape" && inMenu) {
+        closeToTrigger();
+        return;
+      }
+      close();
+      if (reason === "press") focusBackAfterPress(menuRef, triggerRef, fallbackRef);
     },
-    [close, closeToTrigger],
+    [close, closeToTrigger, triggerRef, fallbackRef],
   );
   const inside = useMemo(() => [triggerRef, menuRef] as const, [triggerRef]);
   useClickOutside(open, onOutside, inside, ignoreOutside);
@@ -146,6 +183,7 @@ export function useMenu<T extends HTMLElement = HTMLDivElement>(options: MenuOpt
     toggle,
     close,
     closeToTrigger,
+    choose,
     triggerRef,
     menuRef,
     triggerProps: {

@@ -1,6 +1,7 @@
-import { render, screen } from "@testing-library/react";
-import { useRef } from "react";
+import { fireEvent, render, screen } from "@testing-library/react";
+import { useRef, useState } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
+import { Opening, openFromButton } from "../testing";
 import { useModalDialog } from "./useModalDialog";
 
 function Modal({ onClose, focused = true }: { onClose: () => void; focused?: boolean }) {
@@ -61,11 +62,11 @@ describe("useModalDialog", () => {
     expect(dialog.open).toBe(false);
   });
 
-  it("without modal dialogs just opens it, and leaves the focus alone when given no element", () => {
+  it("without modal dialogs just opens it, and moves the focus to its first control when given no element", () => {
     render(<Modal onClose={() => undefined} focused={false} />);
     const dialog = screen.getByRole<HTMLDialogElement>("dialog", { name: "janela" });
     expect(dialog.hasAttribute("open")).toBe(true);
-    expect(document.activeElement).toBe(document.body);
+    expect(document.activeElement).toBe(screen.getByRole("textbox", { name: "campo" }));
   });
 
   it("answers Escape (the dialog's cancel) with the latest onClose and leaves the closing to it", () => {
@@ -85,5 +86,55 @@ describe("useModalDialog", () => {
     unmount();
     cancel(dialog);
     expect(latest).toHaveBeenCalledTimes(1);
+  });
+
+  it("gives the focus back to the control that opened it, even when a field inside took it as it mounted", () => {
+    installModalDialogs();
+    function Typed({ onClose }: { onClose: () => void }) {
+      const dialog = useRef<HTMLDialogElement>(null);
+      useModalDialog(dialog, onClose);
+      return (
+        <dialog ref={dialog} aria-label="renomear">
+          <input aria-label="nome" autoFocus />
+          <button type="button" onClick={onClose}>
+            cancelar
+          </button>
+        </dialog>
+      );
+    }
+    render(<Opening popup={(close) => <Typed onClose={close} />} />);
+    const opener = openFromButton();
+    expect(document.activeElement).toBe(screen.getByRole("textbox", { name: "nome" }));
+    fireEvent.click(screen.getByRole("button", { name: "cancelar" }));
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(document.activeElement).toBe(opener);
+  });
+
+  it("gives the focus to fallbackFocus when the opener went with it", () => {
+    installModalDialogs();
+    function Row() {
+      const [open, setOpen] = useState(true);
+      return (
+        <>
+          <div role="list" tabIndex={-1} />
+          {open ? <Confirm onDone={() => setOpen(false)} /> : null}
+        </>
+      );
+    }
+    function Confirm({ onDone }: { onDone: () => void }) {
+      const dialog = useRef<HTMLDialogElement>(null);
+      useModalDialog(dialog, onDone, undefined, () => screen.getByRole("list"));
+      return (
+        <dialog ref={dialog} aria-label="apagar">
+          <button type="button" onClick={onDone}>
+            Apagar
+          </button>
+        </dialog>
+      );
+    }
+    (document.activeElement as HTMLElement | null)?.blur();
+    render(<Row />);
+    fireEvent.click(screen.getByRole("button", { name: "Apagar" }));
+    expect(document.activeElement).toBe(screen.getByRole("list"));
   });
 });

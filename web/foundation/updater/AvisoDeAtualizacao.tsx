@@ -1,6 +1,7 @@
 import { Download, RefreshCw, X } from "lucide-react";
 import { useEffect, useState } from "react";
 import { isWindowsPlatform } from "../chrome/platformKind";
+import { catchLostFocus } from "../ui/focusReturn";
 import type { GestorDeAtualizacoes } from "./criarGestorDeAtualizacoes";
 import type { EstadoDaAtualizacao } from "./EstadoDaAtualizacao";
 import { reopensByItselfText, textoDeDescarga } from "./textosDaAtualizacao";
@@ -34,7 +35,11 @@ export function AvisoDeAtualizacao({ gestor, atrasoMs = 5_000 }: { gestor: Gesto
   }, [gestor, atrasoMs]);
 
   if (fechado || !visivel(estado, instalacaoPedida)) return null;
-  const fechar = () => setFechado(true);
+  // The notice goes with the button pressed in it: the focus goes to the screen's message box.
+  const fechar = () => {
+    setFechado(true);
+    catchLostFocus(() => []);
+  };
 
   let conteudo;
   switch (estado.fase) {

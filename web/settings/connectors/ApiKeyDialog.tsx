@@ -1,5 +1,6 @@
 import { LoaderCircle } from "lucide-react";
 import { useState, type SyntheticEvent } from "react";
+import type { FocusTarget } from "../../foundation";
 import type { CatalogueEntry } from "./connectorModel";
 import { connectorTexts } from "./connectorTexts";
 import { ConnectorLogo } from "./ConnectorLogo";
@@ -13,10 +14,12 @@ export type ApiKeyDialogProps = {
   ocupado: boolean;
   onFechar: () => void;
   onLigar: (chave: string) => void;
+  /** Where the focus goes as the dialog closes when the card's button lost it while the key was being asked for. */
+  fallbackFocus?: (() => FocusTarget) | undefined;
 };
 
 /** Asks for the API key a catalogue entry needs; it stays open until the service takes the key. */
-export function ApiKeyDialog({ pedido, logo, ocupado, onFechar, onLigar }: ApiKeyDialogProps) {
+export function ApiKeyDialog({ pedido, logo, ocupado, onFechar, onLigar, fallbackFocus }: ApiKeyDialogProps) {
   const [chave, setChave] = useState("");
   const trimmed = chave.trim();
   const submit = (event: SyntheticEvent) => {
@@ -33,6 +36,7 @@ export function ApiKeyDialog({ pedido, logo, ocupado, onFechar, onLigar }: ApiKe
         </span>
       }
       onFechar={onFechar}
+      fallbackFocus={fallbackFocus}
     >
       <form className="vn-lig-form" onSubmit={submit}>
         <p>{connectorTexts.keyText(pedido.entrada.dominio)}</p>

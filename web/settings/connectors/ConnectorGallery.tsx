@@ -1,5 +1,5 @@
 import { CircleAlert, Link, LoaderCircle, Plus, Search, X } from "lucide-react";
-import { useMemo } from "react";
+import { useMemo, useRef } from "react";
 import { ApiKeyDialog } from "./ApiKeyDialog";
 import { CatalogueCard } from "./CatalogueCard";
 import { CategoryChip } from "./CategoryChip";
@@ -21,6 +21,7 @@ import { useConnectorGallery } from "./useConnectorGallery";
 /** The "Ligações" section: the connected servers, the catalogue to explore, and a server by its address. */
 export function ConnectorGallery({ plataforma }: { plataforma: ConnectorPlatform }) {
   const gallery = useConnectorGallery(plataforma);
+  const rootRef = useRef<HTMLDivElement>(null);
   const { servers, catalogue, texto, categoria, shown } = gallery;
 
   const view = useMemo(
@@ -65,9 +66,15 @@ export function ConnectorGallery({ plataforma }: { plataforma: ConnectorPlatform
     />
   );
   const nothing = view.highlights.length === 0 && view.paged.length === 0;
+  // The card's button is disabled while the service is asked, so the key dialog opens with the focus on nothing.
+  const keyEntry = gallery.keyRequest?.entrada;
+  const cardButton = (entry: CatalogueEntry) =>
+    Array.from(rootRef.current?.querySelectorAll<HTMLButtonElement>(".vn-lig-ligar") ?? []).find(
+      (button) => button.getAttribute("aria-label") === connectorTexts.connectName(entry.titulo),
+    );
 
   return (
-    <div className="vn-lig" data-definicao="mcp.catalogo">
+    <div ref={rootRef} className="vn-lig" data-definicao="mcp.catalogo">
       {sorted.length > 0 ? (
         <section aria-labelledby="vn-lig-ligados">
           <h3 className="vn-lig-titulo" id="vn-lig-ligados">
@@ -173,6 +180,7 @@ export function ConnectorGallery({ plataforma }: { plataforma: ConnectorPlatform
           logo={plataforma.urlDe(gallery.keyRequest.entrada.logo)}
           ocupado={gallery.connecting === gallery.keyRequest.entrada.id}
           onFechar={gallery.closeKeyRequest}
+          fallbackFocus={() => (keyEntry ? cardButton(keyEntry) : null)}
           onLigar={(chave) => {
             if (gallery.keyRequest) void gallery.connect(gallery.keyRequest.entrada, chave);
           }}

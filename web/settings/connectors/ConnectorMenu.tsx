@@ -14,10 +14,7 @@ export function ConnectorMenu({
 }) {
   // The menu keeps Escape to itself, so the settings dialog and the row's tools panel stay open.
   const menu = useMenu();
-  const choose = (action: () => void) => () => {
-    menu.close();
-    action();
-  };
+  const { choose } = menu;
   return (
     <div className="vn-lig-menu-ancora">
       <button
@@ -30,11 +27,11 @@ export function ConnectorMenu({
       </button>
       {menu.open ? (
         <div {...menu.menuProps} className="vn-popover vn-lig-menu" aria-label={connectorTexts.moreOptions(titulo)}>
-          <MenuItem onClick={choose(onTestar)}>
+          <MenuItem onClick={() => choose(onTestar)}>
             <RefreshCw size={14} aria-hidden="true" />
             {connectorTexts.test}
           </MenuItem>
-          <MenuItem className="vn-lig-perigo" onClick={choose(onRetirar)}>
+          <MenuItem className="vn-lig-perigo" onClick={() => choose(onRetirar)}>
             <Trash2 size={14} aria-hidden="true" />
             {connectorTexts.remove}
           </MenuItem>

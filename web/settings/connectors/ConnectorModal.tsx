@@ -1,20 +1,24 @@
 import { X } from "lucide-react";
 import { useEffect, useId, useRef, useState, type ReactNode } from "react";
 import { createPortal } from "react-dom";
-import { useFocusTrap, useLatest } from "../../foundation";
+import { useFocusTrap, useLatest, type FocusTarget } from "../../foundation";
 import { connectorTexts } from "./connectorTexts";
 
 /**
  * The gallery's dialog frame. It is placed inside the enclosing settings dialog, the one element of the top layer
  * that takes clicks while that dialog is modal; Escape closes this frame only, never the settings dialog under it.
+ * As it closes the focus goes back to what had it before, else to `fallbackFocus` (a button that was disabled while
+ * the frame was being asked for).
  */
 export function ConnectorModal({
   titulo,
   onFechar,
+  fallbackFocus,
   children,
 }: {
   titulo: ReactNode;
   onFechar: () => void;
+  fallbackFocus?: (() => FocusTarget) | undefined;
   children: ReactNode;
 }) {
   const anchorRef = useRef<HTMLSpanElement>(null);
@@ -27,7 +31,7 @@ export function ConnectorModal({
     setTarget(anchorRef.current?.closest("dialog") ?? document.body);
   }, []);
 
-  useFocusTrap(boxRef, { ativo: target !== null });
+  useFocusTrap(boxRef, { ativo: target !== null, fallbackFocus });
 
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {

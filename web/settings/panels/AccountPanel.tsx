@@ -1,4 +1,5 @@
 import { useEffect, useRef, useState } from "react";
+import { useInlineConfirm } from "../../foundation";
 import { failureMessage, jsonOf, type Pedir } from "../settingsData";
 import { PasswordField } from "./PasswordField";
 import { accountTexts } from "./panelTexts";
@@ -32,7 +33,8 @@ export function AccountPanel({
   const [saving, setSaving] = useState(false);
   const [message, setMessage] = useState<{ ok: boolean; text: string } | null>(null);
 
-  const [confirming, setConfirming] = useState(false);
+  const confirm = useInlineConfirm();
+  const confirming = confirm.asking !== null;
   const [deletePassword, setDeletePassword] = useState("");
   const [typed, setTyped] = useState("");
   const [deleting, setDeleting] = useState(false);
@@ -101,7 +103,7 @@ export function AccountPanel({
   };
 
   const closeConfirmation = () => {
-    setConfirming(false);
+    confirm.dismiss();
     setDeletePassword("");
     setTyped("");
   };
@@ -163,7 +165,7 @@ export function AccountPanel({
         <p className="vn-settings-danger-title">{accountTexts.deleteTitle}</p>
         <p className="vn-settings-muted">{accountTexts.deleteText}</p>
         {confirming ? (
-          <>
+          <div {...confirm.confirmProps}>
             {hasPassword ? (
               <PasswordField
                 label={accountTexts.current}
@@ -200,10 +202,15 @@ export function AccountPanel({
                 {deleteError}
               </p>
             ) : null}
-          </>
+          </div>
         ) : (
           <div className="vn-settings-danger-actions">
-            <button type="button" className="vn-settings-danger-btn" onClick={() => setConfirming(true)}>
+            <button
+              ref={confirm.askerRef(true)}
+              type="button"
+              className="vn-settings-danger-btn"
+              onClick={() => confirm.ask(true)}
+            >
               {accountTexts.deleteOpen}
             </button>
           </div>

@@ -1,6 +1,6 @@
 import { Trash2 } from "lucide-react";
 import { useCallback, useEffect, useRef, useState } from "react";
-import type { SavedBrowserSession } from "../../foundation";
+import { useInlineConfirm, type SavedBrowserSession } from "../../foundation";
 import { hostOf, readSavedSessions, sessionLine, type SavedSession } from "./workSettingsModel";
 import { sessionTexts } from "./panelTexts";
 
@@ -14,7 +14,10 @@ export type SavedSessionsApi = {
 export function SavedSessionsList({ api, className }: { api: SavedSessionsApi; className?: string }) {
   const [sessions, setSessions] = useState<SavedSession[] | null>(null);
   const [busy, setBusy] = useState<string | null>(null);
-  const [confirming, setConfirming] = useState<string | null>(null);
+  // A removed row takes its button away: the focus goes to the list's section.
+  const section = useRef<HTMLElement>(null);
+  const confirm = useInlineConfirm<string>({ fallbackFocus: () => section.current });
+  const confirming = confirm.asking;
   const [message, setMessage] = useState("");
   const alive = useRef(true);
   useEffect(() => {
@@ -66,7 +69,7 @@ export function SavedSessionsList({ api, className }: { api: SavedSessionsApi; c
       await api.remove(id);
       if (!alive.current) return;
       setSessions((list) => list?.filter((session) => session.id !== id) ?? list);
-      setConfirming((current) => (current === id ? null : current));
+      confirm.dismiss(id);
     } catch {
       if (alive.current) setMessage(sessionTexts.removeFailed);
     } finally {
@@ -100,8 +103,8 @@ export function SavedSessionsList({ api, className }: { api: SavedSessionsApi; c
                 <span>{sessionTexts.use}</span>
               </label>
               {confirming === session.id ? (
-                <span className="vn-work-sessions-confirm">
-                  <button type="button" onClick={() => setConfirming(null)}>
+                <span {...confirm.confirmProps} className="vn-work-sessions-confirm">
+                  <button type="button" onClick={() => confirm.dismiss()}>
                     {sessionTexts.cancel}
                   </button>
                   <button
@@ -115,9 +118,10 @@ export function SavedSessionsList({ api, className }: { api: SavedSessionsApi; c
                 </span>
               ) : (
                 <button
+                  ref={confirm.askerRef(session.id)}
                   type="button"
                   aria-label={sessionTexts.removeName(host)}
-                  onClick={() => setConfirming(session.id)}
+                  onClick={() => confirm.ask(session.id)}
                 >
                   <Trash2 size={14} aria-hidden="true" />
                   {sessionTexts.remove}
@@ -131,8 +135,10 @@ export function SavedSessionsList({ api, className }: { api: SavedSessionsApi; c
 
   return (
     <section
+      ref={section}
       className={className === undefined ? "vn-work-sessions" : `vn-work-sessions ${className}`}
       aria-labelledby="vn-work-sessions-title"
+      tabIndex={-1}
     >
       <div className="vn-def-bloco-titulo">
         <strong id="vn-work-sessions-title">{sessionTexts.title}</strong>

@@ -1,10 +1,11 @@
 import { LoaderCircle } from "lucide-react";
 import { useState } from "react";
-import { toast } from "../../foundation";
+import { toast, useInlineConfirm } from "../../foundation";
 import { jsonOf, readDeleted, type Pedir } from "../settingsData";
 
 export function DeleteAllConversationsRow({ pedir, onDeleted }: { pedir: Pedir; onDeleted: () => void }) {
-  const [confirming, setConfirming] = useState(false);
+  const confirm = useInlineConfirm();
+  const confirming = confirm.asking !== null;
   const [typed, setTyped] = useState("");
   const [running, setRunning] = useState(false);
 
@@ -19,7 +20,7 @@ export function DeleteAllConversationsRow({ pedir, onDeleted }: { pedir: Pedir; 
       if (!response.ok) throw new Error(String(response.status));
       const deleted = readDeleted(await jsonOf(response));
       toast.info(deleted === 1 ? "1 conversa apagada." : `${deleted} conversas apagadas.`);
-      setConfirming(false);
+      confirm.dismiss();
       setTyped("");
       onDeleted();
     } catch {
@@ -35,7 +36,7 @@ export function DeleteAllConversationsRow({ pedir, onDeleted }: { pedir: Pedir; 
         <strong>Apagar todas as conversas</strong>
         <small>Apaga todas as conversas e os ficheiros delas, em todos os dispositivos. Não se desfaz.</small>
         {confirming ? (
-          <span className="vn-def-confirmar">
+          <span {...confirm.confirmProps} className="vn-def-confirmar">
             <input
               type="text"
               value={typed}
@@ -55,14 +56,19 @@ export function DeleteAllConversationsRow({ pedir, onDeleted }: { pedir: Pedir; 
               {running ? <LoaderCircle className="vn-def-roda" size={14} aria-hidden="true" /> : null}
               Apagar tudo
             </button>
-            <button type="button" className="vn-def-link" onClick={() => setConfirming(false)}>
+            <button type="button" className="vn-def-link" onClick={() => confirm.dismiss()}>
               Cancelar
             </button>
           </span>
         ) : null}
       </span>
       {confirming ? null : (
-        <button type="button" className="vn-def-botao vn-def-botao-perigo" onClick={() => setConfirming(true)}>
+        <button
+          ref={confirm.askerRef(true)}
+          type="button"
+          className="vn-def-botao vn-def-botao-perigo"
+          onClick={() => confirm.ask(true)}
+        >
           Apagar…
         </button>
       )}

@@ -1,6 +1,6 @@
 import { LoaderCircle, Trash2 } from "lucide-react";
 import { useCallback, useEffect, useRef, useState } from "react";
-import { toast } from "../../foundation";
+import { toast, useInlineConfirm } from "../../foundation";
 import { jsonOf, readMemories, type Memory, type Pedir } from "../settingsData";
 import { SettingsBlock } from "../rows/SettingsBlock";
 
@@ -8,7 +8,10 @@ import { SettingsBlock } from "../rows/SettingsBlock";
 export function MemoriesBlock({ pedir }: { pedir: Pedir }) {
   const [memories, setMemories] = useState<Memory[] | null>(null);
   const [failed, setFailed] = useState(false);
-  const [asking, setAsking] = useState(false);
+  // Forgetting everything takes the list away with its buttons: the focus goes to the block.
+  const block = useRef<HTMLDivElement>(null);
+  const confirm = useInlineConfirm({ fallbackFocus: () => block.current });
+  const asking = confirm.asking !== null;
   const [loads, setLoads] = useState(0);
   const mounted = useRef(true);
 
@@ -61,8 +64,9 @@ export function MemoriesBlock({ pedir }: { pedir: Pedir }) {
     [pedir],
   );
 
+  const { dismiss } = confirm;
   const forgetAll = useCallback(() => {
-    setAsking(false);
+    dismiss();
     const kept = memories;
     setMemories([]);
     const putBack = () => {
@@ -75,7 +79,7 @@ export function MemoriesBlock({ pedir }: { pedir: Pedir }) {
         if (!response.ok) putBack();
       })
       .catch(putBack);
-  }, [memories, pedir]);
+  }, [memories, pedir, dismiss]);
 
   let body;
   if (failed) {
@@ -119,18 +123,23 @@ export function MemoriesBlock({ pedir }: { pedir: Pedir }) {
         </ul>
         <p className="vn-def-nota">
           {asking ? (
-            <>
+            <span {...confirm.confirmProps}>
               Esquecer as {memories.length} memórias?{" "}
               <button type="button" className="vn-def-link vn-def-link-perigo" onClick={forgetAll}>
                 Esquecer tudo
               </button>
               {" · "}
-              <button type="button" className="vn-def-link" onClick={() => setAsking(false)}>
+              <button type="button" className="vn-def-link" onClick={() => confirm.dismiss()}>
                 Cancelar
               </button>
-            </>
+            </span>
           ) : (
-            <button type="button" className="vn-def-link vn-def-link-perigo" onClick={() => setAsking(true)}>
+            <button
+              ref={confirm.askerRef(true)}
+              type="button"
+              className="vn-def-link vn-def-link-perigo"
+              onClick={() => confirm.ask(true)}
+            >
               Esquecer tudo
             </button>
           )}
@@ -141,6 +150,7 @@ export function MemoriesBlock({ pedir }: { pedir: Pedir }) {
 
   return (
     <SettingsBlock
+      ref={block}
       definicao="personalization.memorias"
       titulo="O que sei sobre ti"
       sub="O que a Vorn aprendeu nas conversas. Esquece o que já não for verdade."

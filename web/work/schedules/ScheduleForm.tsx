@@ -111,6 +111,13 @@ export function ScheduleForm({ inicial, existente, limites, onGuardado, onCancel
       className="vn-work-sched-form"
       aria-label={editing ? formTexts.editTitle : formTexts.newTitle}
       onSubmit={(event) => void submit(event)}
+      onKeyDown={(event) => {
+        // Escape gives the form up, as "Cancelar" does; no panel around it closes as well.
+        if (event.key !== "Escape" || saving) return;
+        event.preventDefault();
+        event.stopPropagation();
+        onCancelar();
+      }}
     >
       <label htmlFor={`${ids}-titulo`}>{formTexts.title}</label>
       <input

@@ -52,7 +52,6 @@ export function ResultActions({ taskId, resultado, conversationId, pedido, onEdi
   };
 
   const exportAs = (formato: string) => {
-    menu.close();
     const path = `/api/work/tasks/${encodeURIComponent(taskId)}/resultado?formato=${formato}`;
     if (platform) platform.download(path);
     else window.location.assign(path);
@@ -93,7 +92,7 @@ export function ResultActions({ taskId, resultado, conversationId, pedido, onEdi
         {menu.open ? (
           <div {...menu.menuProps} className="vn-popover vn-menu">
             {exportFormats.map(({ formato, rotulo }) => (
-              <MenuItem key={formato} onClick={() => exportAs(formato)}>
+              <MenuItem key={formato} onClick={() => menu.choose(() => exportAs(formato))}>
                 {rotulo}
               </MenuItem>
             ))}

@@ -1,5 +1,6 @@
 import { Info } from "lucide-react";
-import { useState } from "react";
+import { useRef, useState } from "react";
+import { catchLostFocus } from "../../foundation";
 import type { WorkTask } from "../records";
 import { ScheduleForm } from "../schedules/ScheduleForm";
 import { repeatTexts } from "../schedules/scheduleTexts";
@@ -31,6 +32,12 @@ export type TaskFollowUpsProps = {
 export function TaskFollowUps(props: TaskFollowUpsProps) {
   const { taskId, task, view, offer, busy, conversationId, api, onEditar, onSend, onContinue } = props;
   const [repeatOpen, setRepeatOpen] = useState(false);
+  // The form goes with its controls: the focus goes back to the button that opened it.
+  const repeatButton = useRef<HTMLButtonElement>(null);
+  const closeRepeat = () => {
+    setRepeatOpen(false);
+    catchLostFocus(() => [repeatButton.current]);
+  };
   const [repeatNotice, setRepeatNotice] = useState("");
   const schedules = useScheduleClient().agendamentos;
   const canRepeat = Boolean(schedules) && task.agendamento === null;
@@ -61,7 +68,12 @@ export function TaskFollowUps(props: TaskFollowUpsProps) {
             </button>
           ) : null}
           {canRepeat ? (
-            <button type="button" aria-expanded={repeatOpen} onClick={() => setRepeatOpen((open) => !open)}>
+            <button
+              ref={repeatButton}
+              type="button"
+              aria-expanded={repeatOpen}
+              onClick={() => setRepeatOpen((open) => !open)}
+            >
               {repeatTexts.open}
             </button>
           ) : null}
@@ -77,9 +89,9 @@ export function TaskFollowUps(props: TaskFollowUpsProps) {
         <section className="vn-work-card vn-work-repeat">
           <ScheduleForm
             inicial={repeatInitial(task)}
-            onCancelar={() => setRepeatOpen(false)}
+            onCancelar={closeRepeat}
             onGuardado={(saved) => {
-              setRepeatOpen(false);
+              closeRepeat();
               setRepeatNotice(repeatTexts.saved(saved.descricao));
             }}
           />

@@ -20,7 +20,7 @@ export async function builtPage() {
   if (existsSync(join(dist, "index.html"))) return dist;
   const outDir = await mkdtemp(join(tmpdir(), "vadivari-dist-"));
   const { build } = await vite();
-  process.env.VADIVARI_SERVICE_URL ??= "http://127.0.0.1:37519";
+  process.env.VADIVARI_SERVICE_URL ??= `http://127.0.0.1:${process.env.VADIVARI_STANDIN_PORT ?? 37519}`;
   const previous = process.env.VADIVARI_DIST_DIR;
   process.env.VADIVARI_DIST_DIR = outDir;
   try {

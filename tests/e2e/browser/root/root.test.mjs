@@ -9,8 +9,8 @@ import { launchChromium } from "../lib/chromium.mjs";
 import { serveStatic } from "../lib/staticServer.mjs";
 import { builtPage } from "../lib/webBuild.mjs";
 
-// The test build bakes this service address into the page; the stand-in must answer on it.
-const serviceUrl = process.env.VADIVARI_SERVICE_URL ?? "http://127.0.0.1:37519";
+// The test build bakes this address, on scripts/lib/build.sh's port, into the page; the stand-in must answer on it.
+const serviceUrl = process.env.VADIVARI_SERVICE_URL ?? `http://127.0.0.1:${process.env.VADIVARI_STANDIN_PORT ?? 37519}`;
 
 /** Runs in the page before its scripts: the shell's page interface, recording every call. */
 function fakeShell({ token, theme }) {

@@ -517,23 +517,33 @@ describe("window chrome", () => {
     await p.evaluate(() => (document.getElementById("window").className = "vn-desktop-window is-windows"));
   });
 
-  test("at 850px and below the toolbars tighten and lose their caption", async () => {
+  test("short of room, and never by the window's width, the toolbars lose their caption and tighten", async () => {
+    const room = (p, value) => p.evaluate((v) => (document.getElementById("chrome").dataset.room = v), value);
     const p = await page("app-frame");
+    // Each case: the window's width, the chrome's measures, the toolbar's side padding and gap, the caption's display.
     const cases = [
-      [851, "20px", "block"],
-      [850, "14px", "none"],
+      [720, "", "20px", "12px", "block"],
+      [1400, "uncentred chips", "20px", "12px", "none"],
+      [1400, "uncentred chips gaps", "14px", "8px", "none"],
     ];
-    for (const [width, padding, caption] of cases) {
+    for (const [width, measures, padding, gap, caption] of cases) {
+      await room(p, measures);
       await expectProbes(p, { width }, [
         { sel: "#page-toolbar", prop: "padding-left", want: padding },
         { sel: "#page-toolbar", prop: "padding-right", want: padding },
+        { sel: "#page-toolbar", prop: "column-gap", want: gap },
         { sel: "#toolbar-caption", prop: "display", want: caption },
       ]);
     }
-    await expectProbes(await page("chat-frame"), { width: 850 }, [
+    await room(p, "");
+    const chat = await page("chat-frame");
+    await room(chat, "uncentred chips gaps");
+    await expectProbes(chat, { width: 1100 }, [
       { sel: "#header", prop: "column-gap", want: "8px" },
       { sel: "#header", prop: "padding-left", want: "14px" },
     ]);
+    await room(chat, "");
+    await expectProbes(chat, { width: 720 }, [{ sel: "#header", prop: "padding-left", want: "20px" }]);
   });
 });
 
@@ -587,6 +597,7 @@ describe("page frame", () => {
       { sel: "#page-toolbar", prop: "justify-content", want: "space-between" },
       { sel: "#page-toolbar", prop: "border-bottom-style", want: "none" },
       { sel: "#page-toolbar", prop: "font-size", want: "12px" },
+      { sel: "#page-toolbar", prop: "white-space", want: "nowrap" },
       { sel: "#toolbar-caption", prop: "font-size", want: "11px" },
       { sel: "#app-main", prop: "@left", want: 232 },
       { sel: "#app-scroll", prop: "scrollbar-gutter", want: "stable" },

@@ -52,11 +52,11 @@ describe("chat and work switch", () => {
     ]);
   });
 
-  test("is smaller at 640px and below", async () => {
-    await expectNarrowStyles(600, [
-      { sel: pressed, prop: "min-width", want: "60px" },
-      { sel: pressed, prop: "min-height", want: "32px" },
-      { sel: pressed, prop: "font-size", want: "13px" },
+  test("keeps its size at the window's minimum: only the title bar's lack of room makes it smaller", async () => {
+    await expectNarrowStyles(720, [
+      { sel: pressed, prop: "min-width", want: "76px" },
+      { sel: pressed, prop: "min-height", want: "34px" },
+      { sel: pressed, prop: "font-size", want: "14px" },
     ]);
   });
 });

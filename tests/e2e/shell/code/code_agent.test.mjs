@@ -12,6 +12,7 @@ import { repoRoot } from "../lib/paths.mjs";
 import { createSandbox } from "../lib/sandbox.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
 import { launchApp, waitFor } from "../lib/webdriver.mjs";
+import { scriptCodeTurns } from "./lib/codeScreen.mjs";
 
 let home;
 let standin;
@@ -98,15 +99,6 @@ after(async () => {
   home?.remove();
 });
 
-async function scriptTurns(turns) {
-  const answer = await fetch(`${standin.url}/__standin/code/turns`, {
-    method: "POST",
-    headers: { "content-type": "application/json" },
-    body: JSON.stringify(turns),
-  });
-  assert.equal(answer.status, 204);
-}
-
 const runState = () => app.execute("return window.__codeRun;");
 
 async function nextApproval(kind) {
@@ -123,7 +115,7 @@ async function nextApproval(kind) {
 }
 
 test("a scripted turn reads a file, writes an approved edit, runs ls and never runs a blocked command", async () => {
-  await scriptTurns([
+  await scriptCodeTurns(standin, [
     { text: "Vou ler o README.", toolCalls: [{ id: "t1", name: "read_file", arguments: { path: "README.md" } }] },
     {
       toolCalls: [

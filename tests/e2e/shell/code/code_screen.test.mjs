@@ -15,7 +15,7 @@ import { signIn } from "../lib/session.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
 import { storySteps } from "../lib/steps.mjs";
 import { launchApp, waitFor } from "../lib/webdriver.mjs";
-import { codeScreen, shown } from "./lib/codeScreen.mjs";
+import { codeScreen, scriptCodeTurns, shown } from "./lib/codeScreen.mjs";
 
 let standin;
 let home;
@@ -26,15 +26,6 @@ let notes;
 const step = storySteps("code-screen", { app: () => app, standin: () => standin, recent: 10 });
 const { texts, waitForText, buttonByText } = pageFinders(() => app);
 const { sendTask, openCodePage } = codeScreen(() => app);
-
-async function scriptTurns(turns) {
-  const answer = await fetch(`${standin.url}/__standin/code/turns`, {
-    method: "POST",
-    headers: { "content-type": "application/json" },
-    body: JSON.stringify(turns),
-  });
-  assert.equal(answer.status, 204);
-}
 
 before(async () => {
   standin = await startServiceStandin();
@@ -69,7 +60,7 @@ describe("the Vorn Code screen in the real program", { timeout: 300_000 }, () =>
   });
 
   step("shows the scripted edit as a diff and writes it once approved", async () => {
-    await scriptTurns([
+    await scriptCodeTurns(standin, [
       {
         toolCalls: [
           { id: "e1", name: "edit_file", arguments: { path: "notas.txt", old_string: "olá", new_string: "olá mundo" } },
@@ -97,7 +88,7 @@ describe("the Vorn Code screen in the real program", { timeout: 300_000 }, () =>
 
   step("runs an approved command and puts its step in the transcript", async () => {
     const from = (await (await fetch(`${standin.url}/__standin/code/turns`)).json()).requests.length;
-    await scriptTurns([
+    await scriptCodeTurns(standin, [
       { toolCalls: [{ id: "b1", name: "bash", arguments: { command: "cat notas.txt" } }] },
       { text: "A primeira linha diz olá." },
     ]);

@@ -52,18 +52,28 @@ function seedTask(store) {
   addEvent(store, task, { tipo: "estado", estado: "done", tarefa: task.id });
 }
 
-/** Clicks the first element matching `selector` that is shown and, when given, whose text is `text`. */
+/**
+ * Clicks the first element matching `selector` that is shown and, when given, whose text is `text`. Just after
+ * sign-in the sidebar may render its rows anew between the find and the click: the element is then found again.
+ */
 async function clickShown(selector, text) {
-  const found = await waitFor(
-    () =>
-      app.execute(
-        `return [...document.querySelectorAll(arguments[0])].find((node) =>
-           node.getClientRects().length > 0 && (arguments[1] === null || node.textContent.trim() === arguments[1])) ?? null;`,
-        [selector, text ?? null],
-      ),
-    { timeoutMs: 20_000, message: `a shown ${selector}${text ? ` reading "${text}"` : ""}` },
-  );
-  await app.click(found[elementKey]);
+  for (let attempt = 1; ; attempt += 1) {
+    const found = await waitFor(
+      () =>
+        app.execute(
+          `return [...document.querySelectorAll(arguments[0])].find((node) =>
+             node.getClientRects().length > 0 && (arguments[1] === null || node.textContent.trim() === arguments[1])) ?? null;`,
+          [selector, text ?? null],
+        ),
+      { timeoutMs: 20_000, message: `a shown ${selector}${text ? ` reading "${text}"` : ""}` },
+    );
+    try {
+      await app.click(found[elementKey]);
+      return;
+    } catch (error) {
+      if (attempt >= 3 || !/stale element/.test(String(error?.message))) throw error;
+    }
+  }
 }
 
 /** Account menu, "Definições", "Aparência", the theme's button, then the dialog's close button. */

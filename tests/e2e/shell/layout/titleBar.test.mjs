@@ -1,9 +1,10 @@
 // The title bar of the real program at every width the window allows, against the stand-in, while an update is
 // offered, downloads slowly (without and with its size known) and waits for the restart, with a conversation open
 // and the sidebar shown and hidden: no two items overlap, each is drawn whole and takes the click at its centre,
-// and the title, when it shows, keeps a few characters. At the window's minimum the update's words show in every
-// phase, and the chat header holds a long group name, a temporary conversation's chip and a rename in progress.
-// The screenshots at five widths per phase are for a person to look at.
+// and the title, when it shows, keeps a few characters. Where there is room no measure is taken: at 1400 px on the
+// chat, the library and the code screen, and at 850 px on the library's short toolbar. At the window's minimum the
+// update's words show in every phase, and the chat header holds a long group name, a temporary conversation's chip
+// and a rename in progress. The screenshots at five widths per phase are for a person to look at.
 
 import assert from "node:assert/strict";
 import { after, before, describe } from "node:test";
@@ -12,7 +13,7 @@ import { enterKey, typeInto } from "../chat/chatThread.mjs";
 import { navigateInApp } from "../lib/appNavigation.mjs";
 import { storySteps } from "../lib/steps.mjs";
 import { waitFor } from "../lib/webdriver.mjs";
-import { startLayoutSession } from "./layoutSession.mjs";
+import { openProject, startLayoutSession } from "./layoutSession.mjs";
 import { titleBarHelpers } from "./pageGeometry.mjs";
 import { settle, sizePage } from "./windowSize.mjs";
 
@@ -121,20 +122,40 @@ async function sweep(phase) {
   return faults;
 }
 
+// The page's side: the update's button and whether the glyphs of its words are drawn inside it.
+const updateWords = `
+  const update = document.querySelector(".vn-window-acessorio .vn-botao-atualizar");
+  const range = document.createRange();
+  range.selectNodeContents(update);
+  const words = range.getBoundingClientRect();
+  const box = update.getBoundingClientRect();
+  const drawn = words.width > 20 && words.height > 5 && words.left >= box.left && words.right <= box.right;`;
+
 /** The update's words as the window's minimum draws them: the text, whether its glyphs are drawn, its faults. */
 const updateAtMinimum = async () => {
   await sizePage(app, { width: 720, height });
   return app.execute(`
     ${titleBarHelpers}
-    const element = document.querySelector(".vn-window-acessorio .vn-botao-atualizar");
-    const range = document.createRange();
-    range.selectNodeContents(element);
-    const words = range.getBoundingClientRect();
-    const box = element.getBoundingClientRect();
+    ${updateWords}
     return {
-      text: element.textContent,
-      drawn: words.width > 20 && words.height > 5 && words.left >= box.left && words.right <= box.right,
-      faults: [...clipFaults(element), ...overlaps(titleBarItems()), ...clickFaults([element])],
+      text: update.textContent,
+      drawn,
+      faults: [...clipFaults(update), ...overlaps(titleBarItems()), ...clickFaults([update])],
+    };`);
+};
+
+/** The measures the chrome has taken, the update's words and whether they are drawn, and a page's caption. */
+const roomNow = async () => {
+  await settle(app);
+  return app.execute(`
+    ${titleBarHelpers}
+    ${updateWords}
+    const caption = document.querySelector(".vn-window-toolbar-slot .vn-toolbar-caption");
+    return {
+      room: document.querySelector(".vn-window-chrome").dataset.room ?? "",
+      update: update.textContent,
+      drawn,
+      ...(caption ? { caption: shown(caption) } : {}),
     };`);
 };
 
@@ -154,6 +175,34 @@ before(async () => {
 after(() => close?.());
 
 describe("the title bar with an update on offer", { timeout: 240_000 }, () => {
+  step("where there is room no measure is taken: at 1400 px, and on the library at 850 px", async () => {
+    await sizePage(app, { width: 1400, height });
+    const seen = {};
+    for (const sidebar of ["shown", "hidden"]) {
+      await showSidebar(sidebar === "shown");
+      seen[`the chat, sidebar ${sidebar}`] = await roomNow();
+    }
+    await showSidebar(true);
+    await navigateInApp(app, "/library");
+    await app.waitForElement(".vn-window-toolbar-slot .vn-page-toolbar", { timeoutMs: 20_000 });
+    seen["the library"] = await roomNow();
+    // The window's width alone takes nothing: at 850 px, with room for it, the library keeps its caption.
+    await sizePage(app, { width: 850, height });
+    seen["the library at 850 px"] = await roomNow();
+    await sizePage(app, { width: 1400, height });
+    await openProject(app);
+    seen["the code screen"] = await roomNow();
+    await openConversation(longId, longTitle);
+    const wide = { room: "", update: "Atualizar", drawn: true };
+    assert.deepEqual(seen, {
+      "the chat, sidebar shown": wide,
+      "the chat, sidebar hidden": wide,
+      "the library": { ...wide, caption: true },
+      "the library at 850 px": { ...wide, caption: true },
+      "the code screen": wide,
+    });
+  });
+
   step("every width from 720 px up keeps the items apart, whole and taking their clicks", async () => {
     assert.equal(await updateText(), "Atualizar");
     assert.deepEqual(await sweep("oferta"), []);

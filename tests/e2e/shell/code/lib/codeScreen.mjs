@@ -1,11 +1,22 @@
 // The Vorn Code screen as a user reaches and drives it. `app` is read at each call, since a story may start the
 // program again.
 
+import assert from "node:assert/strict";
 import { elementKey, waitFor } from "../../lib/webdriver.mjs";
 
 const enterKey = "\uE007";
 // The screen on show; the workspace keeps the others mounted and hidden.
 export const shown = ".vn-code-screen-slot:not([hidden])";
+
+/** Scripts the stand-in's next turns of the coding agent, each a reply's text or its tool calls. */
+export async function scriptCodeTurns(standin, turns) {
+  const answer = await fetch(`${standin.url}/__standin/code/turns`, {
+    method: "POST",
+    headers: { "content-type": "application/json" },
+    body: JSON.stringify(turns),
+  });
+  assert.equal(answer.status, 204);
+}
 
 export function codeScreen(app) {
   /** Types a task into the shown screen's composer and sends it with Enter. */
