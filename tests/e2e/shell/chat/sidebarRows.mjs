@@ -5,12 +5,18 @@ import { elementKey, waitFor } from "../lib/webdriver.mjs";
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-/** Clicks the sidebar row of `title` with the driver's pointer, which then rests there. */
+/**
+ * Clicks the sidebar row of `title` with the driver's pointer, which then rests there. The row is first scrolled to
+ * the middle of the list, as a person brings it into sight: the driver clicks at a row's middle, and for a row cut by
+ * the list's lower edge in a short window that point is the account footer, which opens the account menu.
+ */
 export async function openFromSidebar(app, title) {
   // The list renders again as it loads: a row found a moment before may be gone.
   for (let attempt = 0; ; attempt++) {
     const row = await app.execute(
-      `return [...document.querySelectorAll(".vn-conversation")].find((b) => b.textContent.trim() === arguments[0]);`,
+      `const row = [...document.querySelectorAll(".vn-conversation")].find((b) => b.textContent.trim() === arguments[0]);
+       row?.scrollIntoView({ block: "center" });
+       return row;`,
       [title],
     );
     try {
