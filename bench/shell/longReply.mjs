@@ -15,10 +15,11 @@ import { reloadPage } from "../../tests/e2e/shell/lib/session.mjs";
 import { startServiceStandin } from "../../tests/e2e/shell/lib/standin.mjs";
 import { launchApp, waitFor } from "../../tests/e2e/shell/lib/webdriver.mjs";
 import { markdownAnswer } from "../chat/corpus.mjs";
-import { mean, median } from "../web/typingProbe.mjs";
+import { mean } from "../web/typingProbe.mjs";
 import { readFileSync } from "node:fs";
 import { loadAverage } from "./loadAverage.mjs";
 import { cpuMs, processTree } from "./processTree.mjs";
+import { endPrograms, printProgramFigures } from "./sideBySide.mjs";
 
 const argv = process.argv.slice(2);
 const valuesOf = (name) => argv.flatMap((arg, i) => (arg === name && i + 1 < argv.length ? [argv[i + 1]] : []));
@@ -102,12 +103,7 @@ try {
     }
   }
 } finally {
-  for (const program of programs) {
-    await program.app.invoke("token_clear").catch(() => undefined);
-    await program.app.close();
-    program.home.remove();
-  }
-  await standin.close();
+  await endPrograms(programs, standin);
 }
 
 console.log(
@@ -121,19 +117,4 @@ const rows = [
   ["send to the frame that shows it finished (ms)", "toDone"],
   ["CPU time of the process tree meanwhile (ms)", "cpu"],
 ];
-for (const { binary, figures } of programs) {
-  console.log(`\n${binary}`);
-  for (const [label, key] of rows) {
-    const values = figures[key];
-    console.log(
-      `  ${label.padEnd(48)} ${median(values).toFixed(1).padStart(9)}   (every reply: ${values.map((v) => v.toFixed(0)).join(" ")})`,
-    );
-  }
-}
-for (const other of programs.slice(1)) {
-  console.log(`\n${other.binary} / ${programs[0].binary}`);
-  for (const [label, key] of rows) {
-    const ratio = median(other.figures[key]) / median(programs[0].figures[key]);
-    console.log(`  ${label.padEnd(48)} ${`${ratio.toFixed(2)}×`.padStart(9)}`);
-  }
-}
+printProgramFigures(programs, rows, { each: "reply" });

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs the shell's benchmarks (bench/shell/run.mjs; with --first-send, bench/shell/firstSend.mjs; with --typing,
 # bench/shell/typing.mjs; with --memory-switches, bench/shell/memorySwitches.mjs; with --long-reply,
-# bench/shell/longReply.mjs; with --stalls, bench/shell/frameStalls.mjs) in a private home and a private session
-# bus with an unlocked keyring (the real program keeps its session there), under a fresh Xvfb with openbox when
-# there is no display.
+# bench/shell/longReply.mjs; with --stalls, bench/shell/frameStalls.mjs; with --reading-up, bench/shell/readingUp.mjs)
+# in a private home and a private session bus with an unlocked keyring (the real program keeps its session there),
+# under a fresh Xvfb with openbox when there is no display.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 VADIVARI_ROOT="$(cd "$here/../.." && pwd)"
@@ -25,6 +25,9 @@ elif [[ "${1:-}" == "--long-reply" ]]; then
   shift
 elif [[ "${1:-}" == "--stalls" ]]; then
   script="$here/frameStalls.mjs"
+  shift
+elif [[ "${1:-}" == "--reading-up" ]]; then
+  script="$here/readingUp.mjs"
   shift
 fi
 # The stand-in listens where the test build looks for it.

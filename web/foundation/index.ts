@@ -149,6 +149,10 @@ export type { DesktopPlatformOptions } from "./platform/createDesktopPlatform";
 export { downloadFileName } from "./platform/downloadFileName";
 export { saveThroughLink } from "./platform/saveThroughLink";
 
+// The scroll anchor: a scroller keeps the reader's place while what lies above the view changes height.
+export { useScrollAnchor } from "./scroll/useScrollAnchor";
+export { anchorScroller, scrolledByAnchor } from "./scroll/anchorScroller";
+
 // The window's frame, the pages' frame and the update manager.
 export { DesktopWindow, windowControlFailedText } from "./chrome/DesktopWindow";
 export { WindowSlotsContext, PortalsEnabledContext } from "./chrome/slots";

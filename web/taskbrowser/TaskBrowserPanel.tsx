@@ -1,8 +1,8 @@
 import { ArrowUp, Earth, Square, X } from "lucide-react";
-import { useState } from "react";
+import { useRef, useState } from "react";
 import { MarkdownView } from "../chat";
 import type { CodeBrand } from "../code/codeTurnClient";
-import { serverConfig, type Shell } from "../foundation";
+import { serverConfig, useScrollAnchor, type Shell } from "../foundation";
 import { safeResultLinks } from "./safeResultLinks";
 import { httpsAddresses } from "./taskAddresses";
 import { TaskBrowserApprovalCard } from "./TaskBrowserApprovalCard";
@@ -31,6 +31,9 @@ export function TaskBrowserPanel({ shell, embedded = false, onClose }: TaskBrows
   const browser = useTaskBrowser();
   const [text, setText] = useState("");
   const [formError, setFormError] = useState("");
+  const thread = useRef<HTMLDivElement>(null);
+  // The steps above the result grow while it is read.
+  useScrollAnchor(thread);
   if (!browser) return null;
   const busy = browser.status === "running" || browser.status === "stopping";
 
@@ -62,7 +65,7 @@ export function TaskBrowserPanel({ shell, embedded = false, onClose }: TaskBrows
           </button>
         ) : null}
       </header>
-      <div className="vn-work-chat-thread" role="log">
+      <div className="vn-work-chat-thread" role="log" ref={thread}>
         {browser.goal !== "" && browser.status !== "idle" ? (
           <div className="vn-bubble-user">{browser.goal}</div>
         ) : (

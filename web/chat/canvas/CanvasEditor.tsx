@@ -7,6 +7,7 @@ import {
   useTransport,
   type JsonObject,
   useLatest,
+  useScrollAnchor,
 } from "../../foundation";
 import { MarkdownView } from "../markdown/MarkdownView";
 import type { CanvasDocument } from "../markdown/artifacts";
@@ -36,6 +37,9 @@ export function CanvasEditor({ doc, onUpdate, onClose }: CanvasEditorProps) {
   const platform = usePlatform();
   const [shownId, setShownId] = useState(doc.id);
   const [editing, setEditing] = useState(false);
+  const body = useRef<HTMLDivElement>(null);
+  // The preview keeps the reader's place as its formulas and code are typeset.
+  useScrollAnchor(body);
   const [text, setText] = useState(() => currentText(doc));
   const [title, setTitle] = useState(doc.title);
   const [artifactId, setArtifactId] = useState(doc.artifactId);
@@ -195,7 +199,7 @@ export function CanvasEditor({ doc, onUpdate, onClose }: CanvasEditorProps) {
           </button>
         </div>
       </header>
-      <div className="vn-canvas-body">
+      <div className="vn-canvas-body" ref={body}>
         {editing ? (
           <textarea
             className="vn-canvas-editor"

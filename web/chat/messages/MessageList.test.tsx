@@ -1,6 +1,7 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { PlatformProvider, TransportProvider } from "../../foundation";
+import { fakeFlowLayout } from "../../foundation/testing";
 import { FakeApiClient } from "../composer/testing/fakeApiClient";
 import { newUserMessage, type Message } from "../records";
 import { useChatStore } from "../store/useChatStore";
@@ -259,22 +260,26 @@ describe("MessageList, a long thread", { timeout: 30_000 }, () => {
     expect(shownIds()).toHaveLength(200);
   });
 
-  it("keeps the view where it is, when it is not at the end, as messages are mounted above it", () => {
+  it.each<[string, number, (added: number) => number]>([
+    ["scrolled up, the view is kept where it is", 1000, (added) => 1000 + 100 * added],
+    ["at the end, the view follows the end", 5600, (added) => 100 * (60 + added) - 400],
+  ])("as older messages are mounted above it: %s", (_name, scrolledTo, expected) => {
+    // 100 px per message.
+    const layout = fakeFlowLayout(400, (element) => (element.classList.contains("vn-msg") ? 100 : undefined));
     useChatStore.getState().setThread("c1", thread(200));
     renderList();
-    const scroller = document.querySelector<HTMLElement>(".vn-thread")!;
-    // 100 px per message mounted.
-    Object.defineProperty(scroller, "scrollHeight", { configurable: true, get: () => 100 * shownIds().length });
-    Object.defineProperty(scroller, "clientHeight", { configurable: true, value: 400 });
-    scroller.scrollTop = 1000;
-    fireEvent.scroll(scroller);
+    layout.lay(document.querySelector<HTMLElement>(".vn-thread")!);
+    layout.scrollTo(scrolledTo);
+    layout.resized();
     const before = shownIds().length;
     act(() => {
       vi.advanceTimersByTime(20);
     });
     const added = shownIds().length - before;
     expect(added).toBeGreaterThan(0);
-    expect(scroller.scrollTop).toBe(1000 + 100 * added);
+    // After layout, before the paint.
+    layout.resized();
+    expect(document.querySelector<HTMLElement>(".vn-thread")!.scrollTop).toBe(expected(added));
   });
 
   describe("opened with more than 150 messages", () => {

@@ -1,6 +1,7 @@
 import { ArrowDown } from "lucide-react";
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type ReactNode } from "react";
 import { flushSync } from "react-dom";
+import { useScrollAnchor } from "../../foundation";
 import type { Message } from "../records";
 import { useChatStore } from "../store/useChatStore";
 import type { ExportDocHandler } from "./documentFormats";
@@ -44,7 +45,7 @@ export function MessageList({
   const conversationId = useChatStore((state) => state.conversationId);
   const busy = useChatStore((state) => state.streamingId !== null || state.pending);
   const error = useChatStore((state) => state.error);
-  const { ref: followRef, logRef, atBottom, scrollToBottom } = useScrollFollow();
+  const { ref: followRef, logRef, atBottom, following, scrollToBottom } = useScrollFollow();
   const scroller = useRef<HTMLDivElement | null>(null);
   const scrollerRef = useCallback(
     (element: HTMLDivElement | null) => {
@@ -53,6 +54,9 @@ export function MessageList({
     },
     [followRef],
   );
+  // What grows or shrinks above the view (a reply typeset as it nears it, older messages mounted) keeps the reader's
+  // place; following the end keeps its own.
+  useScrollAnchor(scroller, following);
   const [nearView] = useState(() => new NearView({ run: (onNear) => flushSync(onNear) }));
   useLayoutEffect(() => () => nearView.disconnect(), [nearView]);
   // After every commit: the messages mounted by it learn before the paint whether they are near the view.
@@ -70,7 +74,7 @@ export function MessageList({
     setBlocking(blocked);
   }
   // A long thread mounts its older messages a few per frame, after the settling above has measured each step.
-  const { from, fillAll } = useThreadFill(messages.length, conversationId, scroller, atBottom);
+  const { from, fillAll } = useThreadFill(messages.length, conversationId);
   // A printed thread shows every message, every formula and every highlighted block.
   useEffect(() => {
     const printAll = () => {

@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { MarkdownView } from "../markdown/MarkdownView";
+import { ReaderText } from "./ReaderText";
 import { ThreadModal } from "./ThreadModal";
 
 /** A calm reading view of a reply. */
@@ -16,9 +16,7 @@ export function ReaderView({ text }: { text: string }) {
       />
       {open ? (
         <ThreadModal title="Vista de leitura" className="vn-reader" onClose={() => setOpen(false)}>
-          <div className="vn-modal-body vn-reader-body">
-            <MarkdownView text={text} />
-          </div>
+          <ReaderText text={text} />
         </ThreadModal>
       ) : null}
     </>

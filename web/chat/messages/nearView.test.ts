@@ -1,4 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { anchorScroller } from "../../foundation";
+import { fakeFlowLayout } from "../../foundation/testing";
 import { NearView } from "./nearView";
 
 // A stand-in observer that the test drives by hand.
@@ -54,6 +56,7 @@ describe("NearView", () => {
   });
   afterEach(() => {
     vi.useRealTimers();
+    vi.restoreAllMocks();
     vi.unstubAllGlobals();
   });
 
@@ -111,6 +114,41 @@ describe("NearView", () => {
       [0, true],
       [2, true],
     ]);
+  });
+
+  it.each<[string, boolean]>([
+    ["the reader's scroll holds them back until the thread is still", false],
+    ["the scroll anchor's, keeping the place after a piece grew above the view, does not", true],
+  ])("turns and scrolls: %s", (_name, byAnchor) => {
+    const layout = fakeFlowLayout(100);
+    const root = document.createElement("div");
+    const above = document.createElement("div");
+    const below = document.createElement("div");
+    root.append(above, below);
+    document.body.append(root);
+    layout.lay(root);
+    layout.setHeight(above, 100);
+    layout.setHeight(below, 300);
+    layout.scrollTo(150);
+    const stop = anchorScroller(root);
+    const view = new NearView();
+    view.settle(root, false);
+    let typeset = false;
+    view.turns.add(() => (typeset = true));
+    if (byAnchor) {
+      layout.setHeight(above, 150);
+      layout.resized();
+    } else {
+      root.scrollTop = 120;
+    }
+    layout.scrollSteps();
+    vi.advanceTimersByTime(10);
+    expect(typeset).toBe(byAnchor);
+    vi.advanceTimersByTime(200);
+    expect(typeset).toBe(true);
+    stop();
+    view.disconnect();
+    root.remove();
   });
 
   it("releases every element at once before printing, those found by scrolling and their turns too", () => {

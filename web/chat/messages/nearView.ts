@@ -1,3 +1,4 @@
+import { scrolledByAnchor } from "../../foundation";
 import { QuietQueue } from "./quietQueue";
 
 export type NearViewOptions = {
@@ -20,7 +21,10 @@ export class NearView {
   private readonly found = new Map<Element, OnNear>();
   private observer: IntersectionObserver | null = null;
   private root: HTMLElement | null = null;
-  private readonly onScroll = () => this.turns.scrolled();
+  // The scroll anchor keeping the reader's place after a piece is not the reader scrolling.
+  private readonly onScroll = () => {
+    if (this.root !== null && !scrolledByAnchor(this.root)) this.turns.scrolled();
+  };
   readonly turns: QuietQueue;
 
   constructor(options: NearViewOptions = {}) {
@@ -93,7 +97,7 @@ export class NearView {
     this.found.clear();
   }
 
-  /** Scrolls of `root` hold the turns back. */
+  /** Scrolls of `root` hold the turns back, but for those of its scroll anchor. */
   private attach(root: HTMLElement): void {
     this.observer?.disconnect();
     this.observer = null;

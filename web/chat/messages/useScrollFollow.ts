@@ -46,5 +46,8 @@ export function useScrollFollow() {
     jump();
   }, [jump]);
 
-  return { ref: setScroller, logRef: setLog, atBottom, scrollToBottom };
+  // As measured by the last scroll, not as last rendered: a size observer reads it between the two.
+  const following = useCallback(() => atBottomRef.current, []);
+
+  return { ref: setScroller, logRef: setLog, atBottom, following, scrollToBottom };
 }

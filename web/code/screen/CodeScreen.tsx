@@ -9,8 +9,8 @@ import {
   ShieldCheck,
   TestTubeDiagonal,
 } from "lucide-react";
-import { useLayoutEffect, useRef, useState } from "react";
-import { AppRail, BrandSymbolIcon, useLatest, type Shell } from "../../foundation";
+import { useCallback, useLayoutEffect, useRef, useState } from "react";
+import { AppRail, BrandSymbolIcon, useLatest, useScrollAnchor, type Shell } from "../../foundation";
 import { folderName } from "../recentProjects";
 import { CodeComposer } from "./CodeComposer";
 import { CodeRail } from "./CodeRail";
@@ -42,6 +42,12 @@ export function CodeScreen(props: CodeScreenProps) {
     onUndo: (id: string) => void latest.current.undo(id),
     onStopAgent: (id: string) => latest.current.stopAgent(id),
   }));
+
+  // Away from the end, what changes height above the view keeps the reader's place.
+  useScrollAnchor(
+    scrollRef,
+    useCallback(() => stuckRef.current, [stuckRef]),
+  );
 
   // Every change of the output or of the approval follows the end while the view sticks to it.
   useLayoutEffect(() => {

@@ -7,4 +7,6 @@ export { recordingFetch } from "./recordingFetch";
 export type { RecordedRequest, RecordingFetch } from "./recordingFetch";
 export { fakeBoxLayout } from "./fakeBoxLayout";
 export type { FakeBoxLayout } from "./fakeBoxLayout";
+export { fakeFlowLayout } from "./fakeFlowLayout";
+export type { FakeFlowLayout } from "./fakeFlowLayout";
 export { Opening, openFromButton, pressOutsideOntoNothing } from "./focusFixtures";

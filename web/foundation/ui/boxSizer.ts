@@ -66,7 +66,7 @@ export function createBoxSizer(box: HTMLTextAreaElement): BoxSizer {
 
   /** The box's width and font as last copied; null until the first measure of the box laid out. */
   let copiedFrom: string | null = null;
-  /** The stylesheet's limit of the box, read with its font: the one place it is written. */
+  /** The box's limit, written once in `tokens.css` (`--vn-input-max-height`) and read here with its font. */
   let maxHeight = Infinity;
   let text = "";
   let applied: number | null = null;

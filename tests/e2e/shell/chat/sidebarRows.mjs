@@ -1,16 +1,22 @@
 // The chat sidebar's conversation rows as a person uses them with the pointer: a click on a row, and the pointer
 // resting on one.
 
-import { elementKey } from "../lib/webdriver.mjs";
+import { elementKey, waitFor } from "../lib/webdriver.mjs";
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-/** Clicks the sidebar row of `title` with the driver's pointer, which then rests there. */
+/**
+ * Clicks the sidebar row of `title` with the driver's pointer, which then rests there. The row is first scrolled to
+ * the middle of the list, as a person brings it into sight: the driver clicks at a row's middle, and for a row cut by
+ * the list's lower edge in a short window that point is the account footer, which opens the account menu.
+ */
 export async function openFromSidebar(app, title) {
   // The list renders again as it loads: a row found a moment before may be gone.
   for (let attempt = 0; ; attempt++) {
     const row = await app.execute(
-      `return [...document.querySelectorAll(".vn-conversation")].find((b) => b.textContent.trim() === arguments[0]);`,
+      `const row = [...document.querySelectorAll(".vn-conversation")].find((b) => b.textContent.trim() === arguments[0]);
+       row?.scrollIntoView({ block: "center" });
+       return row;`,
       [title],
     );
     try {
@@ -19,6 +25,26 @@ export async function openFromSidebar(app, title) {
     } catch (error) {
       if (attempt >= 5 || error.error !== "stale element reference") throw error;
       await sleep(200);
+    }
+  }
+}
+
+/**
+ * Opens `title` from the sidebar and waits until the thread shows its `count` messages. The rows may still move as
+ * the page settles after signing in (an entry appears above them), and a click can land on the row beside: it is
+ * made again.
+ */
+export async function openShowing(app, title, count) {
+  for (let attempt = 1; ; attempt++) {
+    await openFromSidebar(app, title);
+    try {
+      await waitFor(
+        () => app.execute("return document.querySelectorAll('.vn-thread .vn-msg').length === arguments[0];", [count]),
+        { timeoutMs: attempt < 3 ? 10_000 : 30_000, message: `the ${count} messages of "${title}"` },
+      );
+      return;
+    } catch (error) {
+      if (attempt === 3) throw error;
     }
   }
 }

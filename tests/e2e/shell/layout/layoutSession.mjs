@@ -1,5 +1,6 @@
 // Where the layout tests start: the program signed in against a fresh stand-in, with release 0.6.0 on the update
-// feed and a project folder that its scripted folder dialog chooses, and the coding workspace opened on it.
+// feed and a project folder that its scripted folder dialog chooses; the tests that need the coding workspace open
+// it on that folder with `openProject`.
 
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
