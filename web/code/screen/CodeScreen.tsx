@@ -9,7 +9,7 @@ import {
   ShieldCheck,
   TestTubeDiagonal,
 } from "lucide-react";
-import { useCallback, useLayoutEffect, useRef, useState } from "react";
+import { useLayoutEffect, useRef, useState } from "react";
 import { AppRail, BrandSymbolIcon, useLatest, useScrollAnchor, type Shell } from "../../foundation";
 import { folderName } from "../recentProjects";
 import { CodeComposer } from "./CodeComposer";
@@ -44,10 +44,7 @@ export function CodeScreen(props: CodeScreenProps) {
   }));
 
   // Away from the end, what changes height above the view keeps the reader's place.
-  useScrollAnchor(
-    scrollRef,
-    useCallback(() => stuckRef.current, [stuckRef]),
-  );
+  useScrollAnchor(scrollRef, () => stuckRef.current);
 
   // Every change of the output or of the approval follows the end while the view sticks to it.
   useLayoutEffect(() => {
