@@ -2,16 +2,21 @@
 // named "Tabela (rola na horizontal)", reached with Tab from the link before it and scrolled sideways with the arrow
 // keys, its cells padded by the stylesheet alone; where the window leaves 767 px or less it stacks into one card
 // per row, each cell labelled by its column's header, while the narrow one stays a table; the scroll shadows' caps
-// take the colour of what lies behind the table in both themes, after a change of theme too.
+// take the colour of what lies behind the table in both themes, after a change of theme too; and on the screen's
+// picture, from 720 px up in both themes, every table's cells are drawn with their padding and their text.
 
 import assert from "node:assert/strict";
+import { join } from "node:path";
 import { after, before, describe } from "node:test";
 import { addConversation } from "../../../standin/lib/store.mjs";
+import { artefactDir } from "../lib/paths.mjs";
 import { createSandbox } from "../lib/sandbox.mjs";
+import { captureScreen, readRegion } from "../lib/screenPicture.mjs";
 import { signIn } from "../lib/session.mjs";
 import { startServiceStandin } from "../lib/standin.mjs";
 import { storySteps } from "../lib/steps.mjs";
 import { elementKey, launchApp, waitFor } from "../lib/webdriver.mjs";
+import { mainWindowOf, pageOrigin } from "../lib/x11.mjs";
 import { pressSection } from "../settings/settingsDialog.mjs";
 import { settle, sizePage } from "../layout/windowSize.mjs";
 import { typeInto } from "./chatThread.mjs";
@@ -42,6 +47,7 @@ const reply = [
 let standin;
 let home;
 let app;
+let windowId;
 
 const step = storySteps("reply tables", { app: () => app, standin: () => standin });
 
@@ -93,6 +99,80 @@ const readCaps = () =>
     const image = getComputedStyle(wrap).backgroundImage;
     return { behind, cap: /^linear-gradient\\((rgba?\\([^)]*\\))/.exec(image)?.[1] ?? image };`);
 
+/**
+ * Where table `index`'s first body cell of its second column lies in the window, brought into the view: its top
+ * padding's strip (inside the row's border and the wrapper's scroll caps) and its text's line.
+ */
+const readCell = (index) =>
+  app.execute(
+    `const wrap = document.querySelectorAll(".vn-thread .vn-table-wrap")[arguments[0]];
+     wrap.scrollLeft = 0;
+     const cell = wrap.querySelector("tbody td:nth-child(2)");
+     cell.scrollIntoView({ block: "center" });
+     const box = cell.getBoundingClientRect();
+     const view = wrap.getBoundingClientRect();
+     const padding = parseFloat(getComputedStyle(cell).paddingTop);
+     const range = document.createRange();
+     range.selectNodeContents(cell);
+     const text = [...range.getClientRects()].find((rect) => rect.width > 0 && rect.height > 0);
+     const left = Math.max(box.left, view.left + 24) + 2;
+     const right = Math.min(box.right, view.right - 24) - 2;
+     return {
+       padding,
+       strip: { x: Math.ceil(left), y: Math.ceil(box.top) + 2, width: Math.floor(right - left), height: Math.floor(padding) - 3 },
+       text: text && { x: Math.ceil(text.left), y: Math.ceil(text.top), width: Math.floor(text.width), height: Math.floor(text.height) },
+     };`,
+    [index],
+  );
+
+/** The pixels of `region` that differ from `colour` by more than `tolerance` on a channel. */
+function differing(region, colour, tolerance) {
+  let count = 0;
+  for (let y = 0; y < region.height; y++) {
+    for (let x = 0; x < region.width; x++) {
+      if (region.rgb(x, y).some((value, channel) => Math.abs(value - colour[channel]) > tolerance)) count++;
+    }
+  }
+  return count;
+}
+
+/**
+ * What the screen's picture shows wrong in each table's cell (empty when nothing): its top padding drawn as one
+ * colour, its text drawn inside the cell. Taken again for a few seconds, since Xvfb may show the last frame a moment
+ * longer.
+ */
+async function cellFaults(place) {
+  const origin = await pageOrigin(windowId);
+  const onScreen = (rect) => ({ ...rect, x: origin.x + rect.x, y: origin.y + rect.y });
+  const faults = [];
+  for (const index of [0, 1]) {
+    const name = `${place}, table ${index + 1}`;
+    const cell = await readCell(index);
+    if (cell.strip.height < 2 || cell.strip.width < 8 || !cell.text) {
+      faults.push(`${name}: no room to read (${JSON.stringify(cell)})`);
+      continue;
+    }
+    let found = [];
+    await waitFor(
+      async () => {
+        const file = await captureScreen(join(artefactDir(), "reply-tables-cell.png"));
+        const strip = await readRegion(file, onScreen(cell.strip));
+        const ground = strip.rgb(0, 0);
+        const over = differing(strip, ground, 12);
+        const ink = differing(await readRegion(file, onScreen(cell.text)), ground, 60);
+        found = [
+          ...(over > 0 ? [`${name}: ${over} pixels of its ${cell.padding} px top padding drawn over`] : []),
+          ...(ink < 20 ? [`${name}: its text is not drawn (${ink} pixels of ink)`] : []),
+        ];
+        return found.length === 0;
+      },
+      { timeoutMs: 5_000, message: name },
+    ).catch(() => undefined);
+    faults.push(...found);
+  }
+  return faults;
+}
+
 /** Chooses the theme as a person does: Ctrl+, from the message box, the appearance section, Escape. */
 async function chooseTheme(label) {
   const theme = { Claro: "light", Escuro: "dark" }[label];
@@ -117,6 +197,7 @@ before(async () => {
   app = await launchApp({ sandbox: home });
   await sizePage(app, { width: 1100, height: 760 });
   await signIn(app);
+  windowId = await waitFor(() => mainWindowOf(app), { message: "the program's window in the manager's list" });
 });
 
 after(async () => {
@@ -199,5 +280,18 @@ describe("a reply's tables", { timeout: 180_000 }, () => {
     await app.screenshot("reply-tables-dark");
     await chooseTheme("Claro");
     assert.deepEqual(await readCaps(), light);
+  });
+
+  step("from 720 px up, in both themes after a change, the cells are drawn padded with their text", async () => {
+    const faults = [];
+    for (const theme of ["Escuro", "Claro"]) {
+      await chooseTheme(theme);
+      for (const width of [720, 767, 768, 800, 880, 960, 1040, 1120, 1200, 1280, 1360, 1400]) {
+        await sizePage(app, { width, height: 760 });
+        await settle(app);
+        faults.push(...(await cellFaults(`${theme}, ${width} px`)));
+      }
+    }
+    assert.deepEqual(faults, []);
   });
 });
