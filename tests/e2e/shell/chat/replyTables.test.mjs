@@ -147,14 +147,15 @@ async function cellFaults(place) {
   const faults = [];
   for (const index of [0, 1]) {
     const name = `${place}, table ${index + 1}`;
-    const cell = await readCell(index);
-    if (cell.strip.height < 2 || cell.strip.width < 8 || !cell.text) {
-      faults.push(`${name}: no room to read (${JSON.stringify(cell)})`);
-      continue;
-    }
     let found = [];
     await waitFor(
       async () => {
+        // Measured with each picture: the layout may still be moving after a resize or a change of theme.
+        const cell = await readCell(index);
+        if (cell.strip.height < 2 || cell.strip.width < 8 || !cell.text) {
+          found = [`${name}: no room to read (${JSON.stringify(cell)})`];
+          return false;
+        }
         const file = await captureScreen(join(artefactDir(), "reply-tables-cell.png"));
         const strip = await readRegion(file, onScreen(cell.strip));
         const ground = strip.rgb(0, 0);
