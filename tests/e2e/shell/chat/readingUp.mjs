@@ -120,6 +120,22 @@ function readMove(app, scroller) {
 }
 
 /**
+ * Waits until the messages of `scroller` have come in: a thread just opened slides its messages in (`vn-msg-in`), a
+ * move of its own that the reader meets before reading.
+ */
+function untilCameIn(app, scroller) {
+  return app.executeAsync(
+    `const [selector, done] = arguments;
+     const thread = document.querySelector(selector);
+     const coming = thread
+       .getAnimations({ subtree: true })
+       .filter((animation) => animation.effect?.getComputedTiming().iterations !== Infinity);
+     Promise.all(coming.map((animation) => animation.finished.catch(() => undefined))).then(() => done(coming.length));`,
+    [scroller],
+  );
+}
+
+/**
  * Reads `scroller` upwards from where it stands to its top (or for `maxStops` stops). Per stop: the scroll position,
  * how long its typesetting went on, the move of the element at the view's centre once still (null when it is gone),
  * the most it lay off its place in a painted frame, and how much the thread's height changed. `atStop` runs at each
@@ -129,6 +145,7 @@ export async function readUpwards(
   app,
   { scroller = ".vn-thread", fraction = 0.85, perFrame = 120, stillMs = 500, maxStops = Infinity, atStop } = {},
 ) {
+  await untilCameIn(app, scroller);
   const stops = [];
   for (let stop = 0; stop < maxStops; stop++) {
     const { top, found } = await scrollUpAndWatch(app, scroller, { fraction, perFrame });
